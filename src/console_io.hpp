@@ -1,0 +1,161 @@
+// The console, seen as bytes: where they come from (ByteSource), where they
+// go (ByteSink), and the buffers the dialogue reads and writes through.
+//
+// ConsoleReader turns the input into the dialogue's reads: skip white space,
+// scan one number, drop the rest of its line (the discard step).
+// ConsoleWriter collects the output and hands it on in large blocks.  The
+// reader flushes the writer whenever it is about to wait for input, so a
+// person at a terminal sees every prompt and result before typing, and a
+// pipe gets a few large writes instead of one per line.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "number_reading.hpp"
+
+namespace translate_points {
+
+// A failed read or write; error_number is the errno value.
+struct IoError {
+    enum class Direction { kRead, kWrite };
+    Direction direction;
+    int error_number;
+};
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Waits for input and stores up to capacity bytes at into; returns how
+    // many, 0 only at the end of the input.  Throws IoError.
+    virtual std::size_t read_some(char* into, std::size_t capacity) = 0;
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Hands over every byte of bytes, or throws IoError.
+    virtual void write_all(std::string_view bytes) = 0;
+};
+
+// A file descriptor, as inherited from the shell.  Interrupted calls are
+// retried, and a descriptor left in non-blocking mode is waited on.
+class FdSource final : public ByteSource {
+public:
+    explicit FdSource(int fd) : fd_(fd) {}
+    std::size_t read_some(char* into, std::size_t capacity) override;
+
+private:
+    int fd_;
+};
+
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+    void write_all(std::string_view bytes) override;
+
+private:
+    int fd_;
+};
+
+// Input held in memory, handed out at most chunk bytes a read (a terminal
+// hands out a line a read, a pipe a block).
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string bytes, std::size_t chunk = 1 << 16)
+        : bytes_(std::move(bytes)), chunk_(chunk) {}
+    std::size_t read_some(char* into, std::size_t capacity) override;
+
+private:
+    std::string bytes_;
+    std::size_t chunk_;
+    std::size_t position_ = 0;
+};
+
+// Output collected in memory.
+class MemorySink final : public ByteSink {
+public:
+    void write_all(std::string_view bytes) override { text.append(bytes); }
+    std::string text;
+};
+
+// The first bytes of a longer text, for quoting it in a message.
+struct Excerpt {
+    static constexpr std::size_t kLimit = 40;
+    void add(const char* bytes, std::size_t size);
+    std::string bytes;       // at most kLimit of them
+    bool truncated = false;  // the text went on beyond them
+};
+
+class ConsoleWriter {
+public:
+    static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+
+    explicit ConsoleWriter(ByteSink& sink);
+
+    void write(std::string_view text);
+    // Room for at least size bytes (size <= kCapacity): write them at the
+    // pointer returned, then pass the end of what was written to commit.
+    char* reserve(std::size_t size);
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+    // Hands everything written so far to the sink.  Throws IoError.
+    void flush();
+
+private:
+    ByteSink& sink_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+class ConsoleReader {
+public:
+    static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+
+    enum class Token {
+        kNumber,      // record() holds it
+        kNoNumber,    // the first text after the white space is no number
+        kEndOfInput,  // only white space was left
+    };
+
+    // Output waiting in screen is flushed before every wait for input.
+    ConsoleReader(ByteSource& keyboard, ConsoleWriter& screen);
+
+    // Skips white space (blank, tab, line end, carriage return, vertical
+    // tab, form feed), then takes the longest run of characters that forms
+    // a number.  The rest of its line stays pending.
+    Token read_number();
+
+    // The number of the last read_number, and the first bytes of its text.
+    [[nodiscard]] const DecimalRecord& record() const { return scanner_.record(); }
+    [[nodiscard]] Excerpt number_text() const;
+
+    // The discard step: drops what is pending of the line of the last read,
+    // its line end included; does nothing when nothing of it is pending.
+    // It waits for input only where that line is not yet all in.
+    void discard_step() { drop_line(nullptr); }
+
+    // The discard step after a read that found no number; returns the start
+    // of the offending text, from where the read began.
+    Excerpt discard_unreadable();
+
+private:
+    void drop_line(Excerpt* dropped);
+    bool refill();
+
+    ByteSource& keyboard_;
+    ConsoleWriter& screen_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t position_ = 0;
+    std::size_t end_ = 0;
+    bool input_ended_ = false;
+    bool line_pending_ = false;
+
+    NumberScanner scanner_;
+    bool scanning_ = false;
+    std::size_t token_start_ = 0;  // where the token begins in buffer_
+    Excerpt token_head_;           // its bytes from earlier buffers
+};
+
+}  // namespace translate_points

@@ -1,0 +1,217 @@
+#include "number_reading.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace translate_points {
+namespace {
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Exponent digits stop counting here; the number is then far outside the
+// range of any float, and only its sign still matters.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
+
+}  // namespace
+
+void NumberScanner::take_digit(char digit) {
+    if (digit == '0' && !seen_significant_) {
+        // A leading zero: before the point it adds nothing; after it, it
+        // moves the first significant digit one place further right.
+        if (state_ == State::kFraction) --record_.point;
+        return;
+    }
+    seen_significant_ = true;
+    if (state_ == State::kInteger) ++record_.point;
+    if (record_.digit_count < DecimalRecord::kKeptDigits) {
+        record_.digits[record_.digit_count++] = digit;
+    } else if (digit != '0') {
+        record_.dropped_nonzero = true;
+    }
+}
+
+void NumberScanner::end_number() {
+    if (state_ == State::kExponent) {
+        record_.point += exponent_negative_ ? -exponent_ : exponent_;
+    }
+    state_ = State::kDone;
+}
+
+const char* NumberScanner::feed(const char* first, const char* last) {
+    const char* p = first;
+    while (p != last && !done()) {
+        const char c = *p;
+        switch (state_) {
+        case State::kStart:
+            if (c == '+' || c == '-') {
+                record_.negative = c == '-';
+                prefix_[prefix_size_++] = c;
+                state_ = State::kAfterSign;
+                ++p;
+                break;
+            }
+            [[fallthrough]];
+        case State::kAfterSign:
+            if (is_digit(c)) {
+                state_ = State::kInteger;
+            } else if (c == '.') {
+                prefix_[prefix_size_++] = c;
+                state_ = State::kLeadingPoint;
+                ++p;
+            } else {
+                state_ = State::kFailed;
+            }
+            break;
+        case State::kLeadingPoint:
+            state_ = is_digit(c) ? State::kFraction : State::kFailed;
+            break;
+        case State::kInteger:
+            while (p != last && is_digit(*p)) take_digit(*p++);
+            if (p == last) break;
+            if (*p == '.') {
+                state_ = State::kFraction;
+                ++p;
+            } else if (*p == 'e' || *p == 'E') {
+                state_ = State::kExponentMark;
+                tentative_ = 1;
+                ++p;
+            } else {
+                end_number();
+            }
+            break;
+        case State::kFraction:
+            while (p != last && is_digit(*p)) take_digit(*p++);
+            if (p == last) break;
+            if (*p == 'e' || *p == 'E') {
+                state_ = State::kExponentMark;
+                tentative_ = 1;
+                ++p;
+            } else {
+                end_number();
+            }
+            break;
+        case State::kExponentMark:
+            if (c == '+' || c == '-') {
+                exponent_negative_ = c == '-';
+                state_ = State::kExponentSign;
+                tentative_ = 2;
+                ++p;
+            } else if (is_digit(c)) {
+                state_ = State::kExponent;
+                tentative_ = 0;
+            } else {
+                end_number();
+            }
+            break;
+        case State::kExponentSign:
+            if (is_digit(c)) {
+                state_ = State::kExponent;
+                tentative_ = 0;
+            } else {
+                end_number();
+            }
+            break;
+        case State::kExponent:
+            for (; p != last && is_digit(*p); ++p) {
+                if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (*p - '0');
+            }
+            if (p != last) end_number();
+            break;
+        case State::kDone:
+        case State::kFailed:
+            break;
+        }
+    }
+    consumed_ += static_cast<std::uint64_t>(p - first);
+    return p;
+}
+
+void NumberScanner::finish() {
+    switch (state_) {
+    case State::kStart:
+    case State::kAfterSign:
+    case State::kLeadingPoint:
+        state_ = State::kFailed;
+        break;
+    case State::kInteger:
+    case State::kFraction:
+    case State::kExponentMark:
+    case State::kExponentSign:
+    case State::kExponent:
+        end_number();
+        break;
+    case State::kDone:
+    case State::kFailed:
+        break;
+    }
+}
+
+ScannedNumber scan_number(std::string_view text) {
+    NumberScanner scanner;
+    scanner.feed(text.data(), text.data() + text.size());
+    scanner.finish();
+    const bool found = scanner.outcome() == NumberScanner::Outcome::kNumber;
+    return {scanner.outcome(), scanner.record(), found ? static_cast<std::size_t>(scanner.length()) : 0};
+}
+
+float to_float(const DecimalRecord& record) {
+    const float sign = record.negative ? -1.0F : 1.0F;
+    if (record.digit_count == 0) return std::copysign(0.0F, sign);
+
+    // value = 0.d1 d2 ... * 10^point with d1 != 0, so 10^(point-1) <= value
+    // < 10^point.  Above 10^39 every value overflows; below 10^-46 every
+    // value is under half the smallest subnormal (about 7.0e-46).
+    if (record.point > 39) return sign * std::numeric_limits<float>::infinity();
+    if (record.point < -45) return std::copysign(0.0F, sign);
+
+    std::uint32_t count = record.digit_count;
+    if (!record.dropped_nonzero) {
+        while (record.digits[count - 1] == '0') --count;  // digits[0] != '0'
+    }
+
+    // Fast path: a mantissa of at most 2^24 and a power of ten up to 10^10
+    // are both exact floats, so one multiplication or division rounds the
+    // exact quotient or product once, as required.
+    const std::int64_t exponent10 = record.point - count;
+    if (!record.dropped_nonzero && count <= 8 && exponent10 >= -10 && exponent10 <= 10) {
+        std::uint32_t mantissa = 0;
+        for (std::uint32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + (record.digits[i] - '0');
+        if (mantissa <= (1U << 24)) {
+            static constexpr float kPowersOfTen[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                                     1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+            const auto m = static_cast<float>(mantissa);
+            const float magnitude = exponent10 >= 0 ? m * kPowersOfTen[exponent10]
+                                                    : m / kPowersOfTen[-exponent10];
+            return sign * magnitude;
+        }
+    }
+
+    // General path: hand the kept digits to the library's exact conversion
+    // as an integer mantissa with an exponent.  A dropped nonzero tail is
+    // stood in for by one more digit 1: no float and no halfway point between
+    // two floats lies between the kept digits and the true value, so both
+    // round alike.
+    char text[DecimalRecord::kKeptDigits + 32];
+    char* out = text;
+    for (std::uint32_t i = 0; i < count; ++i) *out++ = record.digits[i];
+    std::int64_t exponent = exponent10;
+    if (record.dropped_nonzero) {
+        *out++ = '1';
+        --exponent;
+    }
+    *out++ = 'e';
+    out = std::to_chars(out, text + sizeof text, exponent).ptr;
+
+    float magnitude = 0.0F;
+    const auto [end, error] = std::from_chars(text, out, magnitude);
+    if (error == std::errc::result_out_of_range) {
+        // Reported alike for overflow and for a result that rounds to zero;
+        // only a value of at least 1 can overflow.
+        magnitude = record.point > 0 ? std::numeric_limits<float>::infinity() : 0.0F;
+    }
+    return std::copysign(magnitude, sign);
+}
+
+}  // namespace translate_points

@@ -1,0 +1,35 @@
+// The translation dialogue: the whole of translate-points.
+//
+// The user enters an offset pair, x and then y, one number a line; then one
+// point after another the same way, and for each point the program prints
+// the point translated by the offset, in single precision with six decimals.
+#pragma once
+
+#include <string_view>
+
+#include "console_io.hpp"
+
+namespace translate_points {
+
+// The dialogue's fixed texts, in the order they first appear.
+inline constexpr std::string_view kCreditBanner = "Created by: Kestrin. With Ideas From: Tolvane\n";
+inline constexpr std::string_view kInputPrompt = "Please input x <enter> y <enter> \n";
+inline constexpr std::string_view kThankYou = "Thank You\n";
+inline constexpr std::string_view kCoordinatesRequest =
+    "\n\n Please input coordinates to compute, in same format as above:\n";
+// The result line, "X = %f Y= %f \n", is written by print_result_line.
+inline constexpr std::string_view kCoordinatesHeader = "\n\n Coordinates:\n";
+
+// Writes "X = <x> Y= <y> \n", each value printed as printf's "%f" prints it.
+void print_result_line(ConsoleWriter& screen, float translated_x, float translated_y);
+
+// Runs the dialogue until the keyboard's input ends, and returns the exit
+// status: 0 where the input ends between pairs, 1 where it ends inside a
+// pair or a read or write fails.  Messages go to diagnostics, one line each.
+//
+// Lines that cannot be used (no number, a number beyond single precision, a
+// point whose translation would overflow) are reported and dropped, and the
+// same value is asked for again; the screen shows only the dialogue.
+int run_translation_dialogue(ByteSource& keyboard, ByteSink& screen, ByteSink& diagnostics);
+
+}  // namespace translate_points

@@ -1,0 +1,73 @@
+#include "number_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace translate_points {
+namespace {
+
+std::string formatted(float value) {
+    char text[kMaxFixed6Length];
+    return {text, format_fixed6(value, text)};
+}
+
+std::string printf_reference(float value) {
+    char text[64];
+    const int size = std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    return {text, static_cast<std::size_t>(size)};
+}
+
+TEST(NumberFormat, PrintsLikePrintf) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {0.0F, "0.000000"},
+        {-0.0F, "-0.000000"},
+        {-1e-9F, "-0.000000"},
+        {11.0F, "11.000000"},
+        {22.2F, "22.200001"},
+        {20.0F + 2.2F, "22.200001"},
+        {0.1F, "0.100000"},
+        {-0.1F, "-0.100000"},
+        {-50.0F, "-50.000000"},
+        {0.0078125F, "0.007812"},   // a tie, to even
+        {0.0234375F, "0.023438"},   // a tie, to even
+        {5e-7F, "0.000000"},        // just below half a millionth
+        {16777216.0F, "16777216.000000"},
+        {FLT_MAX, "340282346638528859811704183484516925440.000000"},
+        {-FLT_MAX, "-340282346638528859811704183484516925440.000000"},
+        {0x1p-149F, "0.000000"},
+        {9.2e12F, "9200000303104.000000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatted(c.value), c.text);
+        EXPECT_EQ(printf_reference(c.value), c.text) << "the table itself is off";
+    }
+}
+
+TEST(NumberFormat, EveryTieRoundsAsPrintfRounds) {
+    // value * 10^6 ends in exactly .5 only for odd multiples of 2^-7.
+    for (std::uint32_t odd = 1; odd < (1U << 24); odd += 2) {
+        const float value = std::ldexp(static_cast<float>(odd), -7);
+        ASSERT_EQ(formatted(value), printf_reference(value));
+    }
+}
+
+TEST(NumberFormat, RandomFloatsAcrossTheRangePrintLikePrintf) {
+    std::mt19937 random(3);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(value)) continue;
+        ASSERT_EQ(formatted(value), printf_reference(value)) << std::hexfloat << value;
+    }
+}
+
+}  // namespace
+}  // namespace translate_points

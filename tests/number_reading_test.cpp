@@ -1,0 +1,183 @@
+#include "number_reading.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace translate_points {
+namespace {
+
+// The C library's strtof reads the same decimal grammar (given text that
+// does not start with white space and holds no letters but e and E), and
+// rounds correctly: the reference for both the length and the value.
+struct Reference {
+    std::size_t length;
+    float value;
+};
+
+Reference strtof_reference(const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    return {static_cast<std::size_t>(end - text.c_str()), value};
+}
+
+// Compares bit patterns, so that -0 and 0 differ.
+void expect_same_float(float actual, float expected, const std::string& text) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(actual), std::bit_cast<std::uint32_t>(expected))
+        << "text " << text.substr(0, 80) << ": got " << actual << ", want " << expected;
+}
+
+void expect_matches_strtof(const std::string& text) {
+    const ScannedNumber scanned = scan_number(text);
+    const Reference reference = strtof_reference(text);
+    ASSERT_EQ(scanned.length, reference.length) << "text " << text.substr(0, 80);
+    if (scanned.outcome == NumberScanner::Outcome::kNumber) {
+        expect_same_float(to_float(scanned.record), reference.value, text);
+    }
+}
+
+struct Case {
+    std::string text;
+    float value;          // NAN: no number
+    std::string pending;  // what is left after the number
+};
+
+TEST(NumberReading, GrammarValuesAndWhatStaysPending) {
+    const Case cases[] = {
+        {"10\n", 10.0F, "\n"},
+        {"20 30\n", 20.0F, " 30\n"},
+        {"5abc", 5.0F, "abc"},
+        {"+2.5\n", 2.5F, "\n"},
+        {"-.5", -0.5F, ""},
+        {"1e3", 1000.0F, ""},
+        {"5.\n", 5.0F, "\n"},
+        {"5..", 5.0F, "."},
+        {"1.2.3", 1.2F, ".3"},
+        {"007", 7.0F, ""},
+        {"-0", -0.0F, ""},
+        {"-0e99999", -0.0F, ""},
+        {"0.000", 0.0F, ""},
+        {"2.5E-1x", 0.25F, "x"},
+        {"1e", 1.0F, "e"},
+        {"1e\n", 1.0F, "e\n"},
+        {"5e+", 5.0F, "e+"},
+        {"5e-x", 5.0F, "e-x"},
+        {"5E+2+", 500.0F, "+"},
+        {"3e1.5", 30.0F, ".5"},
+        {".5e1", 5.0F, ""},
+        {"1e+38", 1e38F, ""},
+        {"0x10", 0.0F, "x10"},
+        {"1,5", 1.0F, ",5"},
+        // Rounding: ties to even at 2^24, the largest float, the edge of
+        // overflow, the smallest subnormal and half of it.
+        {"16777217", 16777216.0F, ""},
+        {"16777219", 16777220.0F, ""},
+        {"0.1", 0.1F, ""},
+        {"3.4028235e38", 3.4028235e38F, ""},
+        {"3.40282356e38", 3.4028235e38F, ""},
+        {"3.4028236e38", INFINITY, ""},
+        {"-1e39", -INFINITY, ""},
+        {"1e-40", 1e-40F, ""},
+        {"1.401298464324817e-45", 0x1p-149F, ""},
+        {"7.006492321624085e-46", 0.0F, ""},
+        {"7.0064923216240862e-46", 0x1p-149F, ""},
+        {"-1e-50", -0.0F, ""},
+        // Not numbers.
+        {"", NAN, ""},
+        {"abc", NAN, "abc"},
+        {"-", NAN, ""},
+        {"+-1", NAN, "+-1"},
+        {".", NAN, "."},
+        {"-.e5", NAN, "-.e5"},
+        {"e5", NAN, "e5"},
+        {"inf", NAN, "inf"},
+        {"nan", NAN, "nan"},
+        {" 5", NAN, " 5"},
+        {std::string("\0" "5", 2), NAN, std::string("\0" "5", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        const ScannedNumber scanned = scan_number(c.text);
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(scanned.outcome, NumberScanner::Outcome::kNoNumber);
+            continue;
+        }
+        ASSERT_EQ(scanned.outcome, NumberScanner::Outcome::kNumber);
+        EXPECT_EQ(c.text.substr(scanned.length), c.pending);
+        expect_same_float(to_float(scanned.record), c.value, c.text);
+    }
+}
+
+TEST(NumberReading, PiecesOfAnySizeScanAlike) {
+    const std::string texts[] = {"-123.456e-7x", "5e+", "1e\n", "+.5", "-.", "000.000120e3 ",
+                                 std::string(300, '9') + ".5e-300;"};
+    for (const std::string& text : texts) {
+        const ScannedNumber whole = scan_number(text);
+        for (std::size_t piece = 1; piece <= 4; ++piece) {
+            NumberScanner scanner;
+            const char* p = text.data();
+            const char* const end = text.data() + text.size();
+            while (p != end && !scanner.done()) p = scanner.feed(p, std::min(p + piece, end));
+            scanner.finish();
+            SCOPED_TRACE(text + " in pieces of " + std::to_string(piece));
+            ASSERT_EQ(scanner.outcome(), whole.outcome);
+            if (whole.outcome != NumberScanner::Outcome::kNumber) continue;
+            EXPECT_EQ(scanner.length(), whole.length);
+            expect_same_float(to_float(scanner.record()), to_float(whole.record), text);
+        }
+    }
+}
+
+TEST(NumberReading, LongDigitRunsAndExponentsConvertExactly) {
+    const std::string zeros(100'000, '0');
+    const std::string texts[] = {
+        zeros + "1.5",
+        "0." + zeros + "1e100001",
+        "0." + zeros + "1",
+        "1" + zeros,
+        "1" + zeros + "e-100000",
+        "1e99999999999999999999",
+        "1e-99999999999999999999",
+        "-0.0001e99999999999999999999",
+        // A tie broken only by a digit far beyond those kept.
+        "16777217." + std::string(200, '0'),
+        "16777217." + std::string(200, '0') + "1",
+        "-16777219." + std::string(300, '0') + "1e0",
+        // Just below and just above FLT_MAX's upper rounding edge.
+        "340282356779733661637539395458142568447." + std::string(150, '9'),
+        "340282356779733661637539395458142568448." + std::string(150, '0') + "1",
+    };
+    for (const std::string& text : texts) expect_matches_strtof(text);
+
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-360, 60);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text;
+        for (int d = 0; d < 300; ++d) text += static_cast<char>('0' + digit(random));
+        text.insert(1 + i % 299, ".");
+        text += "e" + std::to_string(exponent(random));
+        expect_matches_strtof(text);
+    }
+}
+
+TEST(NumberReading, RandomTextAgreesWithStrtof) {
+    static constexpr char kAlphabet[] = "0123456789000.eE+-# \n";
+    std::mt19937_64 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+    std::uniform_int_distribution<std::size_t> size(1, 24);
+    for (int i = 0; i < 200'000; ++i) {
+        std::string text;
+        for (std::size_t n = size(random); n > 0; --n) text += kAlphabet[pick(random)];
+        if (text[0] == ' ' || text[0] == '\n') continue;  // strtof would skip it
+        expect_matches_strtof(text);
+        if (HasFailure()) return;
+    }
+}
+
+}  // namespace
+}  // namespace translate_points

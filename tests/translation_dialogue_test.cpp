@@ -1,0 +1,267 @@
+#include "translation_dialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace translate_points {
+namespace {
+
+const std::string kOpening = std::string(kCreditBanner) + std::string(kInputPrompt);
+const std::string kAcknowledgement = std::string(kThankYou) + std::string(kCoordinatesRequest);
+
+std::string result(const std::string& x, const std::string& y) {
+    return "X = " + x + " Y= " + y + " \n" + std::string(kCoordinatesHeader);
+}
+
+// What printf("%f") prints for value: the reference for large results.
+std::string printed(float value) {
+    char text[64];
+    return {text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%f", static_cast<double>(value)))};
+}
+
+struct Transcript {
+    std::string screen;
+    std::string messages;
+    int status;
+};
+
+Transcript run(const std::string& input, std::size_t chunk = 1 << 16) {
+    MemorySource keyboard(input, chunk);
+    MemorySink screen;
+    MemorySink diagnostics;
+    const int status = run_translation_dialogue(keyboard, screen, diagnostics);
+    return {screen.text, diagnostics.text, status};
+}
+
+struct DialogueCase {
+    const char* name;
+    std::string input;
+    std::string screen;
+    std::string messages;
+    int status;
+};
+
+const std::vector<DialogueCase>& dialogue_cases() {
+    static const std::vector<DialogueCase> cases = {
+        {"two points", "10\n20\n1\n2\n3\n4\n",
+         kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"), "", 0},
+        {"single precision shows", "20\n20\n2.2\n2.2\n",
+         kOpening + kAcknowledgement + result("22.200001", "22.200001"), "", 0},
+        {"sum rounds back", "16777216\n0\n1\n0\n",
+         kOpening + kAcknowledgement + result("16777216.000000", "0.000000"), "", 0},
+        {"zero offset", "0\n0\n0.1\n-0.1\n", kOpening + kAcknowledgement + result("0.100000", "-0.100000"), "", 0},
+        {"negative result", "-100\n0\n50\n0\n", kOpening + kAcknowledgement + result("-50.000000", "0.000000"), "",
+         0},
+        {"rest of a line is dropped", "10 20\n30\n5abc\n+2.5 and more\n",
+         kOpening + kAcknowledgement + result("15.000000", "32.500000"), "", 0},
+        {"number forms", "0\n0\n-.5\n1e3\n5.\n1E-1\n",
+         kOpening + kAcknowledgement + result("-0.500000", "1000.000000") + result("5.000000", "0.100000"), "", 0},
+        {"blank lines are passed over", "\n  \n\t\n10\n \n\n20\n\n1\n\t \n2\n",
+         kOpening + kAcknowledgement + result("11.000000", "22.000000"), "", 0},
+        {"CRLF line ends", "10\r\n20\r\n1\r\n2\r\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
+         "", 0},
+        {"last line without line end", "10\n20\n1\n2", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
+         "", 0},
+        {"negative zero", "-0\n0\n-0\n-0\n", kOpening + kAcknowledgement + result("-0.000000", "0.000000"), "", 0},
+
+        // Input that ends.
+        {"no input", "", kOpening, "", 0},
+        {"only blank lines", "\n \n", kOpening, "", 0},
+        {"ends inside the offset pair", "10\n", kOpening,
+         "translate-points: input ended before offset y: the pair is incomplete\n", 1},
+        {"ends after the offset pair", "10\n20\n", kOpening + kAcknowledgement, "", 0},
+        {"ends inside a point", "10\n20\n1\n2\n3\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
+         "translate-points: input ended before y: the pair is incomplete\n", 1},
+
+        // Lines that cannot serve: reported, dropped, and the value read again.
+        {"a word for offset x", "ten\n10\n20\n1\n2\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
+         "translate-points: offset x: not a number: \"ten\"\n", 0},
+        {"no number for each value", "-\n10\n.\n20\n+x 1\n1\n\"\\\n2\n",
+         kOpening + kAcknowledgement + result("11.000000", "22.000000"),
+         "translate-points: offset x: not a number: \"-\"\n"
+         "translate-points: offset y: not a number: \".\"\n"
+         "translate-points: x: not a number: \"+x 1\"\n"
+         "translate-points: y: not a number: \"\\\"\\\\\"\n",
+         0},
+        {"the previous result is not translated again", "10\n20\n1\n2\noops\n3\n4\n",
+         kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"),
+         "translate-points: x: not a number: \"oops\"\n", 0},
+        {"a number beyond single precision", "1e39\n10\n-3.5e38 \n20\n1\n2\n",
+         kOpening + kAcknowledgement + result("11.000000", "22.000000"),
+         "translate-points: offset x: out of range: \"1e39\"\n"
+         "translate-points: offset y: out of range: \"-3.5e38\"\n",
+         0},
+        {"a translation beyond single precision", "3e38\n-3e38\n1e38\n-1e38\n2\n",
+         kOpening + kAcknowledgement + result(printed(3e38F + -1e38F), printed(-3e38F + 2.0F)),
+         "translate-points: x: translated value out of range: \"1e38\"\n", 0},
+        {"only the refused value is read again", "0\n3e38\n1\n3e38\n1e-3\n",
+         kOpening + kAcknowledgement + result("1.000000", printed(3e38F + 1e-3F)),
+         "translate-points: y: translated value out of range: \"3e38\"\n", 0},
+        {"control bytes are shown escaped", std::string("\x1b[2J\0\x7f\xff", 7) + "\n10\n20\n",
+         kOpening + kAcknowledgement, "translate-points: offset x: not a number: \"\\x1b[2J\\x00\\x7f\\xff\"\n", 0},
+        {"a long line is quoted in part", std::string(100, 'z') + "\n" + std::string(100, '9') + "\n10\n20\n",
+         kOpening + kAcknowledgement,
+         "translate-points: offset x: not a number: \"" + std::string(40, 'z') + "\"...\n" +
+             "translate-points: offset x: out of range: \"" + std::string(40, '9') + "\"...\n",
+         0},
+        {"a refused line at the end of input", "10\n20\n1\nx", kOpening + kAcknowledgement,
+         "translate-points: y: not a number: \"x\"\n"
+         "translate-points: input ended before y: the pair is incomplete\n",
+         1},
+    };
+    return cases;
+}
+
+TEST(TranslationDialogue, RunsAsTheUserExpects) {
+    for (const DialogueCase& c : dialogue_cases()) {
+        SCOPED_TRACE(c.name);
+        const Transcript got = run(c.input);
+        EXPECT_EQ(got.screen, c.screen);
+        EXPECT_EQ(got.messages, c.messages);
+        EXPECT_EQ(got.status, c.status);
+    }
+}
+
+TEST(TranslationDialogue, InputArrivingInPiecesOfAnySizeGivesTheSameRun) {
+    for (const DialogueCase& c : dialogue_cases()) {
+        for (const std::size_t chunk : {1, 2, 3, 7}) {
+            SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(chunk));
+            const Transcript got = run(c.input, chunk);
+            EXPECT_EQ(got.screen, c.screen);
+            EXPECT_EQ(got.messages, c.messages);
+            EXPECT_EQ(got.status, c.status);
+        }
+    }
+}
+
+TEST(TranslationDialogue, RunsLongerThanTheBuffersStayExact) {
+    // Numbers and lines that straddle buffer refills, and blank runs and
+    // refused lines longer than a buffer.
+    const std::string blanks(3 * ConsoleReader::kCapacity + 5, ' ');
+    std::string input = blanks + "10\n" + std::string(ConsoleReader::kCapacity * 2, 'q') + "\n20\n";
+    std::string expected = kOpening + kAcknowledgement;
+    for (int i = 0; i < 20'000; ++i) {
+        input += std::to_string(i) + ".25\n-" + std::to_string(i) + "e0\n";
+        expected += result(std::to_string(i + 10) + ".250000", std::to_string(20 - i) + ".000000");
+    }
+    input += "0." + std::string(ConsoleReader::kCapacity, '0') + "1e" + std::to_string(ConsoleReader::kCapacity + 1) +
+             "\n0\n";
+    expected += result("11.000000", "20.000000");
+    const Transcript got = run(input);
+    EXPECT_EQ(got.screen, expected);
+    EXPECT_EQ(got.messages, "translate-points: offset y: not a number: \"" + std::string(40, 'q') + "\"...\n");
+    EXPECT_EQ(got.status, 0);
+}
+
+// A keyboard that hands over one typed line per read, and notes what the
+// screen showed each time the program waited for it.
+class TypedLines final : public ByteSource {
+public:
+    TypedLines(std::vector<std::string> lines, const MemorySink& screen) : lines_(std::move(lines)), screen_(screen) {}
+
+    std::size_t read_some(char* into, std::size_t capacity) override {
+        screens_at_wait.push_back(screen_.text);
+        if (next_ == lines_.size()) return 0;
+        const std::string& line = lines_[next_++];
+        EXPECT_LE(line.size(), capacity);
+        line.copy(into, line.size());
+        return line.size();
+    }
+
+    std::vector<std::string> screens_at_wait;
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    const MemorySink& screen_;
+};
+
+TEST(TranslationDialogue, EverythingIsOnTheScreenBeforeEachWait) {
+    MemorySink screen;
+    MemorySink diagnostics;
+    TypedLines keyboard({"10\n", "20\n", "1\n", "2\n", "3 4\n", "\n", "4\n"}, screen);
+    EXPECT_EQ(run_translation_dialogue(keyboard, screen, diagnostics), 0);
+
+    const std::string first = kOpening + kAcknowledgement + result("11.000000", "22.000000");
+    const std::vector<std::string> expected = {
+        kOpening,                                      // waiting for offset x
+        kOpening,                                      // offset y: nothing new after x alone
+        kOpening + kAcknowledgement,                   // x
+        kOpening + kAcknowledgement,                   // y
+        first,                                         // x
+        first,                                         // y, after the rest of "3 4" went
+        first,                                         // still y, after an empty line
+        first + result("13.000000", "24.000000"),      // x, then the input ends
+    };
+    EXPECT_EQ(keyboard.screens_at_wait, expected);
+}
+
+// A screen that counts the writes it is handed.
+class CountingSink final : public ByteSink {
+public:
+    void write_all(std::string_view bytes) override {
+        ++writes;
+        size += bytes.size();
+    }
+    std::size_t writes = 0;
+    std::size_t size = 0;
+};
+
+TEST(TranslationDialogue, PipedInputIsAnsweredInLargeBlocks) {
+    std::string input = "1\n2\n";
+    for (int i = 0; i < 100'000; ++i) input += "123.456\n-654.321\n";
+    MemorySource keyboard(input);
+    CountingSink screen;
+    MemorySink diagnostics;
+    EXPECT_EQ(run_translation_dialogue(keyboard, screen, diagnostics), 0);
+    EXPECT_GT(screen.size, 4'000'000U);
+    // One write per full buffer, plus at most one per refill of the input.
+    const std::size_t input_reads = input.size() / ConsoleReader::kCapacity + 2;
+    EXPECT_LE(screen.writes, screen.size / ConsoleWriter::kCapacity + input_reads + 1);
+}
+
+class FailingSink final : public ByteSink {
+public:
+    explicit FailingSink(int error) : error_(error) {}
+    void write_all(std::string_view) override { throw IoError{IoError::Direction::kWrite, error_}; }
+
+private:
+    int error_;
+};
+
+class FailingSource final : public ByteSource {
+public:
+    std::size_t read_some(char*, std::size_t) override { throw IoError{IoError::Direction::kRead, EIO}; }
+};
+
+TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
+    MemorySink diagnostics;
+    {
+        MemorySource keyboard("10\n20\n");
+        FailingSink full(ENOSPC);
+        EXPECT_EQ(run_translation_dialogue(keyboard, full, diagnostics), 1);
+        EXPECT_EQ(diagnostics.text, "translate-points: write error: No space left on device\n");
+    }
+    diagnostics.text.clear();
+    {
+        MemorySource keyboard("10\n20\n");
+        FailingSink gone(EPIPE);
+        EXPECT_EQ(run_translation_dialogue(keyboard, gone, diagnostics), 1);
+        EXPECT_EQ(diagnostics.text, "");
+    }
+    diagnostics.text.clear();
+    {
+        FailingSource broken;
+        MemorySink screen;
+        EXPECT_EQ(run_translation_dialogue(broken, screen, diagnostics), 1);
+        EXPECT_EQ(screen.text, kOpening);
+        EXPECT_EQ(diagnostics.text, "translate-points: read error: Input/output error\n");
+    }
+}
+
+}  // namespace
+}  // namespace translate_points
