@@ -114,10 +114,11 @@ ConsoleReader::Token ConsoleReader::read_number() {
         if (!refill()) return Token::kEndOfInput;
     }
 
-    scanner_ = NumberScanner{};
+    scanner_.reset();
     scanning_ = true;
     token_start_ = position_;
-    token_head_ = Excerpt{};
+    token_head_.bytes.clear();
+    token_head_.truncated = false;
     for (;;) {
         const char* const base = buffer_.get();
         position_ = static_cast<std::size_t>(scanner_.feed(base + position_, base + end_) - base);

@@ -16,6 +16,20 @@ constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 
 }  // namespace
 
+void NumberScanner::reset() {
+    state_ = State::kStart;
+    record_.negative = false;
+    record_.digit_count = 0;
+    record_.dropped_nonzero = false;
+    record_.point = 0;
+    seen_significant_ = false;
+    exponent_negative_ = false;
+    exponent_ = 0;
+    consumed_ = 0;
+    tentative_ = 0;
+    prefix_size_ = 0;
+}
+
 void NumberScanner::take_digit(char digit) {
     if (digit == '0' && !seen_significant_) {
         // A leading zero: before the point it adds nothing; after it, it

@@ -36,7 +36,9 @@ struct DecimalRecord {
     std::uint32_t digit_count = 0;  // number of kept digits
     bool dropped_nonzero = false;   // a nonzero digit beyond the kept ones
     std::int64_t point = 0;         // decimal point position, see above
-    std::array<char, kKeptDigits> digits{};  // '0'..'9', digit_count of them
+    // '0'..'9', digit_count of them; the rest is left uninitialized, as a
+    // number is read for every value of a long input.
+    std::array<char, kKeptDigits> digits;
 };
 
 // Scans a number from the front of a byte stream handed over in pieces.
@@ -60,6 +62,11 @@ public:
     // is then true.  Returns last, with done() false, when every byte could
     // belong to the number: feed the next piece then, or call finish().
     const char* feed(const char* first, const char* last);
+
+    NumberScanner() { reset(); }
+    // Makes the scanner ready for the next number.  Cheaper than a fresh
+    // scanner: the kept digits are not cleared.
+    void reset();
 
     // The input has ended: whatever was in progress ends here.
     void finish();
@@ -99,15 +106,16 @@ private:
     void take_digit(char digit);
     void end_number();
 
-    State state_ = State::kStart;
+    // All set by reset().
+    State state_;
     DecimalRecord record_;
-    bool seen_significant_ = false;
-    bool exponent_negative_ = false;
-    std::int64_t exponent_ = 0;     // saturates far beyond any float's range
-    std::uint64_t consumed_ = 0;
-    std::uint8_t tentative_ = 0;
-    std::array<char, 2> prefix_{};
-    std::uint8_t prefix_size_ = 0;
+    bool seen_significant_;
+    bool exponent_negative_;
+    std::int64_t exponent_;  // saturates far beyond any float's range
+    std::uint64_t consumed_;
+    std::uint8_t tentative_;
+    std::array<char, 2> prefix_;
+    std::uint8_t prefix_size_;
 };
 
 // The result of scanning a whole byte string, for callers that hold the text

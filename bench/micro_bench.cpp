@@ -1,0 +1,48 @@
+// Nanoseconds to read one number and to print one.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "number_format.hpp"
+#include "number_reading.hpp"
+
+namespace {
+
+using translate_points::format_fixed6;
+using translate_points::kMaxFixed6Length;
+using translate_points::NumberScanner;
+using translate_points::to_float;
+
+const std::vector<std::string> kTexts = {"-123.456", "987.001", "0.5", "-0.125", "42", "3.14159265358979"};
+
+// As the program reads: one scanner, reset for each number, and the number
+// followed by its line end.
+void ReadNumber(benchmark::State& state) {
+    std::vector<std::string> lines;
+    for (const std::string& text : kTexts) lines.push_back(text + "\n");
+    NumberScanner scanner;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& line = lines[i++ % lines.size()];
+        scanner.reset();
+        scanner.feed(line.data(), line.data() + line.size());
+        benchmark::DoNotOptimize(to_float(scanner.record()));
+    }
+}
+BENCHMARK(ReadNumber);
+
+void FormatNumber(benchmark::State& state) {
+    const float values[] = {-110.956F, 994.251F, 0.5F, 1234567.0F, -0.000123F, 3.1415927F};
+    char text[kMaxFixed6Length];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(format_fixed6(values[i++ % 6], text));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FormatNumber);
+
+}  // namespace
+
+BENCHMARK_MAIN();
