@@ -10,9 +10,7 @@
 namespace translate_points {
 namespace {
 
-constexpr bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+constexpr bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // For a descriptor that was left in non-blocking mode by whoever shares it.
 void wait_until_ready(int fd, short events) {

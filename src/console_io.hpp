@@ -64,8 +64,7 @@ private:
 // hands out a line a read, a pipe a block).
 class MemorySource final : public ByteSource {
 public:
-    explicit MemorySource(std::string bytes, std::size_t chunk = 1 << 16)
-        : bytes_(std::move(bytes)), chunk_(chunk) {}
+    explicit MemorySource(std::string bytes, std::size_t chunk = 1 << 16) : bytes_(std::move(bytes)), chunk_(chunk) {}
     std::size_t read_some(char* into, std::size_t capacity) override;
 
 private:

@@ -193,11 +193,9 @@ float to_float(const DecimalRecord& record) {
         std::uint32_t mantissa = 0;
         for (std::uint32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + (record.digits[i] - '0');
         if (mantissa <= (1U << 24)) {
-            static constexpr float kPowersOfTen[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
-                                                     1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+            static constexpr float kPowersOfTen[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
             const auto m = static_cast<float>(mantissa);
-            const float magnitude = exponent10 >= 0 ? m * kPowersOfTen[exponent10]
-                                                    : m / kPowersOfTen[-exponent10];
+            const float magnitude = exponent10 >= 0 ? m * kPowersOfTen[exponent10] : m / kPowersOfTen[-exponent10];
             return sign * magnitude;
         }
     }

@@ -52,8 +52,8 @@ struct DecimalRecord {
 class NumberScanner {
 public:
     enum class Outcome {
-        kNumber,     // record() holds the number; length() is its size
-        kNoNumber,   // the text at the front does not start a number
+        kNumber,    // record() holds the number; length() is its size
+        kNoNumber,  // the text at the front does not start a number
     };
 
     // Consumes the bytes of [first, last) that may extend the number and
@@ -72,9 +72,7 @@ public:
     void finish();
 
     [[nodiscard]] bool done() const { return state_ == State::kDone || state_ == State::kFailed; }
-    [[nodiscard]] Outcome outcome() const {
-        return state_ == State::kDone ? Outcome::kNumber : Outcome::kNoNumber;
-    }
+    [[nodiscard]] Outcome outcome() const { return state_ == State::kDone ? Outcome::kNumber : Outcome::kNoNumber; }
     [[nodiscard]] const DecimalRecord& record() const { return record_; }
 
     // Characters that form the number.  This can be up to two fewer than were
@@ -85,20 +83,18 @@ public:
     // Bytes consumed by a scan that found no number: the sign and the
     // decimal point it took before seeing that no digit follows ("", "-",
     // "+." and the like).
-    [[nodiscard]] std::string_view consumed_prefix() const {
-        return {prefix_.data(), prefix_size_};
-    }
+    [[nodiscard]] std::string_view consumed_prefix() const { return {prefix_.data(), prefix_size_}; }
 
 private:
     enum class State : std::uint8_t {
-        kStart,          // nothing consumed yet
-        kAfterSign,      // a sign, no digit yet
-        kLeadingPoint,   // a decimal point before any digit
-        kInteger,        // digits before the point
-        kFraction,       // digits after the point
-        kExponentMark,   // 'e' or 'E' after the digits (tentative)
-        kExponentSign,   // and a sign after it (tentative)
-        kExponent,       // exponent digits
+        kStart,         // nothing consumed yet
+        kAfterSign,     // a sign, no digit yet
+        kLeadingPoint,  // a decimal point before any digit
+        kInteger,       // digits before the point
+        kFraction,      // digits after the point
+        kExponentMark,  // 'e' or 'E' after the digits (tentative)
+        kExponentSign,  // and a sign after it (tentative)
+        kExponent,      // exponent digits
         kDone,
         kFailed,
     };

@@ -14,10 +14,14 @@ enum class Value { kOffsetX, kOffsetY, kInputX, kInputY };
 
 std::string_view name_of(Value value) {
     switch (value) {
-    case Value::kOffsetX: return "offset x";
-    case Value::kOffsetY: return "offset y";
-    case Value::kInputX: return "x";
-    case Value::kInputY: return "y";
+    case Value::kOffsetX:
+        return "offset x";
+    case Value::kOffsetY:
+        return "offset y";
+    case Value::kInputX:
+        return "x";
+    case Value::kInputY:
+        return "y";
     }
     return "?";
 }

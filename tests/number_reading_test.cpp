@@ -97,7 +97,13 @@ TEST(NumberReading, GrammarValuesAndWhatStaysPending) {
         {"inf", NAN, "inf"},
         {"nan", NAN, "nan"},
         {" 5", NAN, " 5"},
-        {std::string("\0" "5", 2), NAN, std::string("\0" "5", 2)},
+        {std::string("\0"
+                     "5",
+                     2),
+         NAN,
+         std::string("\0"
+                     "5",
+                     2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
@@ -113,8 +119,8 @@ TEST(NumberReading, GrammarValuesAndWhatStaysPending) {
 }
 
 TEST(NumberReading, PiecesOfAnySizeScanAlike) {
-    const std::string texts[] = {"-123.456e-7x", "5e+", "1e\n", "+.5", "-.", "000.000120e3 ",
-                                 std::string(300, '9') + ".5e-300;"};
+    const std::string texts[] = {
+        "-123.456e-7x", "5e+", "1e\n", "+.5", "-.", "000.000120e3 ", std::string(300, '9') + ".5e-300;"};
     for (const std::string& text : texts) {
         const ScannedNumber whole = scan_number(text);
         for (std::size_t piece = 1; piece <= 4; ++piece) {

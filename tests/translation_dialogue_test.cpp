@@ -49,21 +49,20 @@ const std::vector<DialogueCase>& dialogue_cases() {
     static const std::vector<DialogueCase> cases = {
         {"two points", "10\n20\n1\n2\n3\n4\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"), "", 0},
-        {"single precision shows", "20\n20\n2.2\n2.2\n",
-         kOpening + kAcknowledgement + result("22.200001", "22.200001"), "", 0},
-        {"sum rounds back", "16777216\n0\n1\n0\n",
-         kOpening + kAcknowledgement + result("16777216.000000", "0.000000"), "", 0},
+        {"single precision shows", "20\n20\n2.2\n2.2\n", kOpening + kAcknowledgement + result("22.200001", "22.200001"),
+         "", 0},
+        {"sum rounds back", "16777216\n0\n1\n0\n", kOpening + kAcknowledgement + result("16777216.000000", "0.000000"),
+         "", 0},
         {"zero offset", "0\n0\n0.1\n-0.1\n", kOpening + kAcknowledgement + result("0.100000", "-0.100000"), "", 0},
-        {"negative result", "-100\n0\n50\n0\n", kOpening + kAcknowledgement + result("-50.000000", "0.000000"), "",
-         0},
+        {"negative result", "-100\n0\n50\n0\n", kOpening + kAcknowledgement + result("-50.000000", "0.000000"), "", 0},
         {"rest of a line is dropped", "10 20\n30\n5abc\n+2.5 and more\n",
          kOpening + kAcknowledgement + result("15.000000", "32.500000"), "", 0},
         {"number forms", "0\n0\n-.5\n1e3\n5.\n1E-1\n",
          kOpening + kAcknowledgement + result("-0.500000", "1000.000000") + result("5.000000", "0.100000"), "", 0},
         {"blank lines are passed over", "\n  \n\t\n10\n \n\n20\n\n1\n\t \n2\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000"), "", 0},
-        {"CRLF line ends", "10\r\n20\r\n1\r\n2\r\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "", 0},
+        {"CRLF line ends", "10\r\n20\r\n1\r\n2\r\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"), "",
+         0},
         {"last line without line end", "10\n20\n1\n2", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
          "", 0},
         {"negative zero", "-0\n0\n-0\n-0\n", kOpening + kAcknowledgement + result("-0.000000", "0.000000"), "", 0},
@@ -188,14 +187,14 @@ TEST(TranslationDialogue, EverythingIsOnTheScreenBeforeEachWait) {
 
     const std::string first = kOpening + kAcknowledgement + result("11.000000", "22.000000");
     const std::vector<std::string> expected = {
-        kOpening,                                      // waiting for offset x
-        kOpening,                                      // offset y: nothing new after x alone
-        kOpening + kAcknowledgement,                   // x
-        kOpening + kAcknowledgement,                   // y
-        first,                                         // x
-        first,                                         // y, after the rest of "3 4" went
-        first,                                         // still y, after an empty line
-        first + result("13.000000", "24.000000"),      // x, then the input ends
+        kOpening,                                  // waiting for offset x
+        kOpening,                                  // offset y: nothing new after x alone
+        kOpening + kAcknowledgement,               // x
+        kOpening + kAcknowledgement,               // y
+        first,                                     // x
+        first,                                     // y, after the rest of "3 4" went
+        first,                                     // still y, after an empty line
+        first + result("13.000000", "24.000000"),  // x, then the input ends
     };
     EXPECT_EQ(keyboard.screens_at_wait, expected);
 }

@@ -1,0 +1,165 @@
+#include "program_runner.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace program_runner {
+namespace {
+
+constexpr const char* kProgram = TRANSLATE_POINTS_PATH;
+
+void check(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+}  // namespace
+
+Outcome run(const InputWriter& input, const Options& options) {
+    // A program that stops reading must not take the test down with it.
+    signal(SIGPIPE, SIG_IGN);
+    int in[2];
+    int out[2];
+    int err[2];
+    check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
+    const pid_t child = fork();
+    check(child >= 0, "fork");
+    if (child == 0) {
+        if (options.in == Stdin::kPipe) {
+            dup2(in[0], STDIN_FILENO);
+        } else {
+            close(STDIN_FILENO);
+        }
+        dup2(err[1], STDERR_FILENO);
+        switch (options.out) {
+        case Stdout::kPipe:
+        case Stdout::kPipeClosedByReader:
+            dup2(out[1], STDOUT_FILENO);
+            break;
+        case Stdout::kDevFull:
+            dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
+            break;
+        case Stdout::kClosed:
+            close(STDOUT_FILENO);
+            break;
+        }
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        std::vector<char*> argv = {const_cast<char*>(kProgram)};
+        for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(kProgram, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (options.out == Stdout::kPipeClosedByReader) {
+        close(out[0]);
+        out[0] = -1;
+    }
+
+    std::thread writer([fd = in[1], &input] {
+        input([fd](std::string_view bytes) {
+            while (!bytes.empty()) {
+                const ssize_t put = write(fd, bytes.data(), bytes.size());
+                if (put <= 0) return false;
+                bytes.remove_prefix(static_cast<std::size_t>(put));
+            }
+            return true;
+        });
+        close(fd);
+    });
+
+    Outcome outcome;
+    std::vector<pollfd> fds;
+    if (out[0] >= 0) fds.push_back({out[0], POLLIN, 0});
+    fds.push_back({err[0], POLLIN, 0});
+    std::vector<char> buffer(1 << 16);
+    while (!fds.empty()) {
+        poll(fds.data(), fds.size(), -1);
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            const ssize_t got = read(fds[i].fd, buffer.data(), buffer.size());
+            if (got <= 0) {
+                close(fds[i].fd);
+                fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+            const auto size = static_cast<std::size_t>(got);
+            if (fds[i].fd == err[0]) {
+                outcome.err.append(buffer.data(), size);
+                continue;
+            }
+            outcome.out_size += size;
+            if (outcome.out.size() < options.keep_output) outcome.out.append(buffer.data(), size);
+        }
+    }
+    writer.join();
+    rusage usage{};
+    wait4(child, &outcome.wait_status, 0, &usage);
+    outcome.peak_rss_kib = usage.ru_maxrss;
+    return outcome;
+}
+
+Outcome run(const std::string& input, const Options& options) {
+    return run([&input](const auto& write_all) { write_all(input); }, options);
+}
+
+Terminal::Terminal() {
+    child_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    check(child_ >= 0, "forkpty");
+    if (child_ == 0) {
+        execl(kProgram, kProgram, nullptr);
+        _exit(127);
+    }
+}
+
+Terminal::~Terminal() {
+    if (!reaped_) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    close(master_);
+}
+
+void Terminal::type(const std::string& keys) {
+    check(write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size()), "write to terminal");
+}
+
+const std::string& Terminal::wait_for(const std::string& tail, int limit_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    auto ends_with_tail = [&] {
+        return screen_.size() >= tail.size() && screen_.compare(screen_.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    while (!ends_with_tail()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        pollfd entry{master_, POLLIN, 0};
+        if (poll(&entry, 1, static_cast<int>(left)) <= 0) break;
+        char buffer[4096];
+        const ssize_t got = read(master_, buffer, sizeof buffer);
+        if (got <= 0) break;
+        screen_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return screen_;
+}
+
+int Terminal::wait_status() {
+    int status = 0;
+    waitpid(child_, &status, 0);
+    reaped_ = true;
+    return status;
+}
+
+}  // namespace program_runner

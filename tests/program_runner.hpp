@@ -1,0 +1,60 @@
+// Runs the built translate-points as a child process, the way a shell does,
+// with its input fed from a thread and both outputs read as they come.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace program_runner {
+
+enum class Stdin { kPipe, kClosed };
+enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader };
+
+struct Options {
+    Stdin in = Stdin::kPipe;
+    Stdout out = Stdout::kPipe;
+    bool ignore_sigpipe = false;
+    std::vector<std::string> arguments;
+    // Standard output beyond this many bytes is read but not kept.
+    std::size_t keep_output = std::size_t{1} << 26;
+};
+
+// Writes the whole input to the descriptor; returns early when the program
+// stops reading.  write_all(fd, bytes) does the writing and says whether the
+// program still reads.
+using InputWriter = std::function<void(const std::function<bool(std::string_view)>& write_all)>;
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    std::size_t out_size = 0;  // all of it, kept or not
+    int wait_status = 0;
+    long peak_rss_kib = 0;
+};
+
+Outcome run(const InputWriter& input, const Options& options = {});
+Outcome run(const std::string& input, const Options& options = {});
+
+// Keys typed at a pseudo-terminal, and the screen read back.
+class Terminal {
+public:
+    Terminal();
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void type(const std::string& keys);
+    // Reads the screen until it ends with tail or limit_ms have passed, and
+    // returns all of it so far.
+    const std::string& wait_for(const std::string& tail, int limit_ms = 10'000);
+    int wait_status();
+
+private:
+    int master_ = -1;
+    int child_ = -1;
+    bool reaped_ = false;
+    std::string screen_;
+};
+
+}  // namespace program_runner
