@@ -82,23 +82,13 @@ const char* NumberScanner::feed(const char* first, const char* last) {
             state_ = is_digit(c) ? State::kFraction : State::kFailed;
             break;
         case State::kInteger:
-            while (p != last && is_digit(*p)) take_digit(*p++);
-            if (p == last) break;
-            if (*p == '.') {
-                state_ = State::kFraction;
-                ++p;
-            } else if (*p == 'e' || *p == 'E') {
-                state_ = State::kExponentMark;
-                tentative_ = 1;
-                ++p;
-            } else {
-                end_number();
-            }
-            break;
         case State::kFraction:
             while (p != last && is_digit(*p)) take_digit(*p++);
             if (p == last) break;
-            if (*p == 'e' || *p == 'E') {
+            if (*p == '.' && state_ == State::kInteger) {
+                state_ = State::kFraction;
+                ++p;
+            } else if (*p == 'e' || *p == 'E') {
                 state_ = State::kExponentMark;
                 tentative_ = 1;
                 ++p;

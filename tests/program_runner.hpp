@@ -8,6 +8,15 @@
 
 namespace program_runner {
 
+// The dialogue's texts as the program must print them.
+inline const std::string kOpening =
+    "Created by: Kestrin. With Ideas From: Tolvane\n"
+    "Please input x <enter> y <enter> \n";
+inline const std::string kAcknowledgement =
+    "Thank You\n"
+    "\n\n Please input coordinates to compute, in same format as above:\n";
+inline const std::string kHeader = "\n\n Coordinates:\n";
+
 enum class Stdin { kPipe, kClosed };
 enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader };
 

@@ -11,6 +11,9 @@
 
 namespace {
 
+using program_runner::kAcknowledgement;
+using program_runner::kHeader;
+using program_runner::kOpening;
 using program_runner::Options;
 using program_runner::Outcome;
 using program_runner::Stdin;
@@ -18,14 +21,8 @@ using program_runner::Stdout;
 using program_runner::Terminal;
 using namespace std::string_literals;
 
-const std::string kOpening =
-    "Created by: Kestrin. With Ideas From: Tolvane\n"
-    "Please input x <enter> y <enter> \n";
-const std::string kAcknowledgement =
-    "Thank You\n"
-    "\n\n Please input coordinates to compute, in same format as above:\n";
-const std::string kFirstResult = "X = 11.000000 Y= 22.000000 \n\n\n Coordinates:\n";
-const std::string kSecondResult = "X = 13.000000 Y= 24.000000 \n\n\n Coordinates:\n";
+const std::string kFirstResult = "X = 11.000000 Y= 22.000000 \n" + kHeader;
+const std::string kSecondResult = "X = 13.000000 Y= 24.000000 \n" + kHeader;
 
 int exit_status(const Outcome& outcome) {
     EXPECT_TRUE(WIFEXITED(outcome.wait_status)) << "wait status " << outcome.wait_status;

@@ -14,15 +14,10 @@
 
 namespace {
 
+using program_runner::kAcknowledgement;
+using program_runner::kHeader;
+using program_runner::kOpening;
 using program_runner::Outcome;
-
-const std::string kOpening =
-    "Created by: Kestrin. With Ideas From: Tolvane\n"
-    "Please input x <enter> y <enter> \n";
-const std::string kAcknowledgement =
-    "Thank You\n"
-    "\n\n Please input coordinates to compute, in same format as above:\n";
-const std::string kHeader = "\n\n Coordinates:\n";
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
