@@ -36,6 +36,7 @@ Outcome run(const InputWriter& input, const Options& options) {
     if (child == 0) {
         if (options.in == Stdin::kPipe) {
             dup2(in[0], STDIN_FILENO);
+            if (options.nonblocking_stdin) fcntl(STDIN_FILENO, F_SETFL, O_NONBLOCK);
         } else {
             close(STDIN_FILENO);
         }

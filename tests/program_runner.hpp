@@ -24,6 +24,7 @@ struct Options {
     Stdin in = Stdin::kPipe;
     Stdout out = Stdout::kPipe;
     bool ignore_sigpipe = false;
+    bool nonblocking_stdin = false;  // as a shell may leave a shared descriptor
     std::vector<std::string> arguments;
     // Standard output beyond this many bytes is read but not kept.
     std::size_t keep_output = std::size_t{1} << 26;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "program_runner.hpp"
 
@@ -34,6 +36,21 @@ TEST(ProgramThroughPipes, TranslatesPipedPointsAndIgnoresArguments) {
     options.arguments = {"--help", "-x", "points.txt"};
     const Outcome run = program_runner::run("10\n20\n1\n2\n3\n4\n", options);
     EXPECT_EQ(run.out, kOpening + kAcknowledgement + kFirstResult + kSecondResult);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(exit_status(run), 0);
+}
+
+TEST(ProgramThroughPipes, WaitsForSlowInputOnANonBlockingDescriptor) {
+    Options options;
+    options.nonblocking_stdin = true;
+    const auto slowly = [](const auto& write_all) {
+        for (const char* line : {"10\n", "20\n", "1\n", "2\n"}) {
+            if (!write_all(line)) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    const Outcome run = program_runner::run(slowly, options);
+    EXPECT_EQ(run.out, kOpening + kAcknowledgement + kFirstResult);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(exit_status(run), 0);
 }
