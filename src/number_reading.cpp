@@ -22,6 +22,7 @@ void NumberScanner::reset() {
     record_.digit_count = 0;
     record_.dropped_nonzero = false;
     record_.point = 0;
+    seen_digit_ = false;
     seen_significant_ = false;
     exponent_negative_ = false;
     exponent_ = 0;
@@ -30,20 +31,38 @@ void NumberScanner::reset() {
     prefix_size_ = 0;
 }
 
-void NumberScanner::take_digit(char digit) {
-    if (digit == '0' && !seen_significant_) {
-        // A leading zero: before the point it adds nothing; after it, it
-        // moves the first significant digit one place further right.
-        if (state_ == State::kFraction) --record_.point;
-        return;
+const char* NumberScanner::take_digits(const char* p, const char* last) {
+    // Held in locals for the loop: this is where long inputs spend their time.
+    const bool integer_part = state_ == State::kInteger;
+    const char* const start = p;
+    bool significant = seen_significant_;
+    std::uint32_t count = record_.digit_count;
+    std::int64_t point = record_.point;
+    bool dropped_nonzero = record_.dropped_nonzero;
+    for (; p != last && is_digit(*p); ++p) {
+        const char digit = *p;
+        if (!significant) {
+            // A leading zero: before the point it adds nothing; after it, it
+            // moves the first significant digit one place further right.
+            if (digit == '0') {
+                if (!integer_part) --point;
+                continue;
+            }
+            significant = true;
+        }
+        if (integer_part) ++point;
+        if (count < DecimalRecord::kKeptDigits) {
+            record_.digits[count++] = digit;
+        } else {
+            dropped_nonzero |= digit != '0';
+        }
     }
-    seen_significant_ = true;
-    if (state_ == State::kInteger) ++record_.point;
-    if (record_.digit_count < DecimalRecord::kKeptDigits) {
-        record_.digits[record_.digit_count++] = digit;
-    } else if (digit != '0') {
-        record_.dropped_nonzero = true;
-    }
+    seen_digit_ = seen_digit_ || p != start;
+    seen_significant_ = significant;
+    record_.digit_count = count;
+    record_.point = point;
+    record_.dropped_nonzero = dropped_nonzero;
+    return p;
 }
 
 void NumberScanner::end_number() {
@@ -53,80 +72,74 @@ void NumberScanner::end_number() {
     state_ = State::kDone;
 }
 
+const char* NumberScanner::take_exponent_digits(const char* p, const char* last) {
+    std::int64_t exponent = exponent_;
+    for (; p != last && is_digit(*p); ++p) {
+        if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+    }
+    exponent_ = exponent;
+    return p;
+}
+
+// The states follow the grammar from left to right, so each case goes on
+// into the next; a piece that ends mid-number leaves state_ where the next
+// piece resumes.
 const char* NumberScanner::feed(const char* first, const char* last) {
     const char* p = first;
-    while (p != last && !done()) {
-        const char c = *p;
-        switch (state_) {
-        case State::kStart:
-            if (c == '+' || c == '-') {
-                record_.negative = c == '-';
-                prefix_[prefix_size_++] = c;
-                state_ = State::kAfterSign;
-                ++p;
-                break;
-            }
-            [[fallthrough]];
-        case State::kAfterSign:
-            if (is_digit(c)) {
-                state_ = State::kInteger;
-            } else if (c == '.') {
-                prefix_[prefix_size_++] = c;
-                state_ = State::kLeadingPoint;
-                ++p;
-            } else {
-                state_ = State::kFailed;
-            }
-            break;
-        case State::kLeadingPoint:
-            state_ = is_digit(c) ? State::kFraction : State::kFailed;
-            break;
-        case State::kInteger:
-        case State::kFraction:
-            while (p != last && is_digit(*p)) take_digit(*p++);
-            if (p == last) break;
-            if (*p == '.' && state_ == State::kInteger) {
-                state_ = State::kFraction;
-                ++p;
-            } else if (*p == 'e' || *p == 'E') {
-                state_ = State::kExponentMark;
-                tentative_ = 1;
-                ++p;
-            } else {
-                end_number();
-            }
-            break;
-        case State::kExponentMark:
-            if (c == '+' || c == '-') {
-                exponent_negative_ = c == '-';
-                state_ = State::kExponentSign;
-                tentative_ = 2;
-                ++p;
-            } else if (is_digit(c)) {
-                state_ = State::kExponent;
-                tentative_ = 0;
-            } else {
-                end_number();
-            }
-            break;
-        case State::kExponentSign:
-            if (is_digit(c)) {
-                state_ = State::kExponent;
-                tentative_ = 0;
-            } else {
-                end_number();
-            }
-            break;
-        case State::kExponent:
-            for (; p != last && is_digit(*p); ++p) {
-                if (exponent_ < kExponentCap) exponent_ = exponent_ * 10 + (*p - '0');
-            }
-            if (p != last) end_number();
-            break;
-        case State::kDone:
-        case State::kFailed:
+    switch (state_) {
+    case State::kStart:
+        if (p == last) break;
+        if (*p == '+' || *p == '-') {
+            record_.negative = *p == '-';
+            prefix_[prefix_size_++] = *p++;
+        }
+        state_ = State::kInteger;
+        [[fallthrough]];
+    case State::kInteger:
+        p = take_digits(p, last);
+        if (p == last) break;
+        state_ = State::kFraction;
+        if (*p == '.') prefix_[prefix_size_++] = *p++;
+        [[fallthrough]];
+    case State::kFraction:
+        p = take_digits(p, last);
+        if (p == last) break;
+        if (!seen_digit_) {
+            state_ = State::kFailed;
             break;
         }
+        if (*p != 'e' && *p != 'E') {
+            end_number();
+            break;
+        }
+        ++p;
+        tentative_ = 1;
+        state_ = State::kExponentMark;
+        [[fallthrough]];
+    case State::kExponentMark:
+        if (p == last) break;
+        if (*p == '+' || *p == '-') {
+            exponent_negative_ = *p++ == '-';
+            tentative_ = 2;
+        }
+        state_ = State::kExponentSign;
+        [[fallthrough]];
+    case State::kExponentSign:
+        if (p == last) break;
+        if (!is_digit(*p)) {
+            end_number();
+            break;
+        }
+        tentative_ = 0;
+        state_ = State::kExponent;
+        [[fallthrough]];
+    case State::kExponent:
+        p = take_exponent_digits(p, last);
+        if (p != last) end_number();
+        break;
+    case State::kDone:
+    case State::kFailed:
+        break;
     }
     consumed_ += static_cast<std::uint64_t>(p - first);
     return p;
@@ -135,12 +148,16 @@ const char* NumberScanner::feed(const char* first, const char* last) {
 void NumberScanner::finish() {
     switch (state_) {
     case State::kStart:
-    case State::kAfterSign:
-    case State::kLeadingPoint:
         state_ = State::kFailed;
         break;
     case State::kInteger:
     case State::kFraction:
+        if (seen_digit_) {
+            end_number();
+        } else {
+            state_ = State::kFailed;
+        }
+        break;
     case State::kExponentMark:
     case State::kExponentSign:
     case State::kExponent:

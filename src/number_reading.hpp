@@ -88,24 +88,25 @@ public:
 private:
     enum class State : std::uint8_t {
         kStart,         // nothing consumed yet
-        kAfterSign,     // a sign, no digit yet
-        kLeadingPoint,  // a decimal point before any digit
-        kInteger,       // digits before the point
-        kFraction,      // digits after the point
+        kInteger,       // after the sign: digits before the point
+        kFraction,      // after the point, or after digits without one
         kExponentMark,  // 'e' or 'E' after the digits (tentative)
-        kExponentSign,  // and a sign after it (tentative)
+        kExponentSign,  // past the mark's optional sign (tentative)
         kExponent,      // exponent digits
         kDone,
         kFailed,
     };
 
-    void take_digit(char digit);
+    // Takes the run of digits at p into the record; returns its end.
+    const char* take_digits(const char* p, const char* last);
+    const char* take_exponent_digits(const char* p, const char* last);
     void end_number();
 
     // All set by reset().
     State state_;
     DecimalRecord record_;
-    bool seen_significant_;
+    bool seen_digit_;        // any digit, zeros included
+    bool seen_significant_;  // a digit other than a leading zero
     bool exponent_negative_;
     std::int64_t exponent_;  // saturates far beyond any float's range
     std::uint64_t consumed_;
