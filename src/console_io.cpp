@@ -150,6 +150,8 @@ Excerpt ConsoleReader::discard_unreadable() {
     const std::string_view taken = scanner_.consumed_prefix();
     text.add(taken.data(), taken.size());
     drop_line(&text);
+    // The carriage return of a CRLF line end is no part of what was typed.
+    if (!text.truncated && text.bytes.ends_with('\r')) text.bytes.pop_back();
     return text;
 }
 
