@@ -19,12 +19,13 @@ namespace {
 // strtof reads more than decimal numbers: leading white space, "inf",
 // "nan" and hexadecimal.  Texts that start so are left out of the
 // comparison with it.
+// The text holds no NUL byte, so strchr finds only the listed characters.
 bool strtof_reads_the_same_grammar(const std::string& text) {
     std::size_t i = 0;
     if (text.empty()) return true;
-    if (std::strchr(" \t\n\r\v\f", text[0]) != nullptr && text[0] != '\0') return false;
+    if (std::strchr(" \t\n\r\v\f", text[0]) != nullptr) return false;
     if (text[0] == '+' || text[0] == '-') i = 1;
-    if (i < text.size() && std::strchr("iInN", text[i]) != nullptr && text[i] != '\0') return false;
+    if (i < text.size() && std::strchr("iInN", text[i]) != nullptr) return false;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) return false;
     return true;
 }

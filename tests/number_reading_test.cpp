@@ -97,13 +97,7 @@ TEST(NumberReading, GrammarValuesAndWhatStaysPending) {
         {"inf", NAN, "inf"},
         {"nan", NAN, "nan"},
         {" 5", NAN, " 5"},
-        {std::string("\0"
-                     "5",
-                     2),
-         NAN,
-         std::string("\0"
-                     "5",
-                     2)},
+        {std::string(1, '\0') + "5", NAN, std::string(1, '\0') + "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text \"" + c.text + "\"");
