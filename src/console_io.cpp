@@ -1,10 +1,6 @@
 #include "console_io.hpp"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace translate_points {
@@ -12,43 +8,7 @@ namespace {
 
 constexpr bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-// For a descriptor that was left in non-blocking mode by whoever shares it.
-void wait_until_ready(int fd, short events) {
-    pollfd entry{fd, events, 0};
-    while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
-    }
-}
-
 }  // namespace
-
-std::size_t FdSource::read_some(char* into, std::size_t capacity) {
-    for (;;) {
-        const ssize_t got = ::read(fd_, into, capacity);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(fd_, POLLIN);
-            continue;
-        }
-        throw IoError{IoError::Direction::kRead, errno};
-    }
-}
-
-void FdSink::write_all(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
-        if (put > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(put));
-            continue;
-        }
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            wait_until_ready(fd_, POLLOUT);
-            continue;
-        }
-        throw IoError{IoError::Direction::kWrite, put < 0 ? errno : EIO};
-    }
-}
 
 std::size_t MemorySource::read_some(char* into, std::size_t capacity) {
     const std::size_t size = std::min({capacity, chunk_, bytes_.size() - position_});
@@ -63,8 +23,7 @@ void Excerpt::add(const char* from, std::size_t size) {
     bytes.append(from, std::min(size, room));
 }
 
-ConsoleWriter::ConsoleWriter(ByteSink& sink)
-    : sink_(sink), buffer_(std::make_unique_for_overwrite<char[]>(kCapacity)) {}
+ConsoleWriter::ConsoleWriter(ByteSink& sink) : sink_(sink), buffer_(std::make_unique<char[]>(kCapacity)) {}
 
 void ConsoleWriter::write(std::string_view text) {
     while (!text.empty()) {
@@ -89,7 +48,7 @@ void ConsoleWriter::flush() {
 }
 
 ConsoleReader::ConsoleReader(ByteSource& keyboard, ConsoleWriter& screen)
-    : keyboard_(keyboard), screen_(screen), buffer_(std::make_unique_for_overwrite<char[]>(kCapacity)) {}
+    : keyboard_(keyboard), screen_(screen), buffer_(std::make_unique<char[]>(kCapacity)) {}
 
 bool ConsoleReader::refill() {
     if (input_ended_) return false;

@@ -1,5 +1,7 @@
 // The console, seen as bytes: where they come from (ByteSource), where they
-// go (ByteSink), and the buffers the dialogue reads and writes through.
+// go (ByteSink), and the buffers the dialogue reads and writes through.  No
+// system call is made here: the sources and sinks over the operating system
+// are in system_console.hpp, those over memory below.
 //
 // ConsoleReader turns the input into the dialogue's reads: skip white space,
 // scan one number, drop the rest of its line (the discard step).
@@ -18,11 +20,15 @@
 
 namespace translate_points {
 
-// A failed read or write; error_number is the errno value.
+// A failed read or write, with the system's own words for the reason.
 struct IoError {
-    enum class Direction { kRead, kWrite };
-    Direction direction;
-    int error_number;
+    enum class Kind {
+        kRead,
+        kWrite,
+        kReaderGone,  // the output's reader has gone away: no error to report
+    };
+    Kind kind;
+    std::string reason;
 };
 
 class ByteSource {
@@ -38,26 +44,6 @@ public:
     virtual ~ByteSink() = default;
     // Hands over every byte of bytes, or throws IoError.
     virtual void write_all(std::string_view bytes) = 0;
-};
-
-// A file descriptor, as inherited from the shell.  Interrupted calls are
-// retried, and a descriptor left in non-blocking mode is waited on.
-class FdSource final : public ByteSource {
-public:
-    explicit FdSource(int fd) : fd_(fd) {}
-    std::size_t read_some(char* into, std::size_t capacity) override;
-
-private:
-    int fd_;
-};
-
-class FdSink final : public ByteSink {
-public:
-    explicit FdSink(int fd) : fd_(fd) {}
-    void write_all(std::string_view bytes) override;
-
-private:
-    int fd_;
 };
 
 // Input held in memory, handed out at most chunk bytes a read (a terminal

@@ -1,9 +1,10 @@
 #include "number_reading.hpp"
 
+#include <fast_float/fast_float.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
 
 namespace translate_points {
 namespace {
@@ -207,11 +208,12 @@ float to_float(const DecimalRecord& record) {
         }
     }
 
-    // General path: hand the kept digits to the library's exact conversion
-    // as an integer mantissa with an exponent.  A dropped nonzero tail is
-    // stood in for by one more digit 1: no float and no halfway point between
-    // two floats lies between the kept digits and the true value, so both
-    // round alike.
+    // General path: hand the kept digits to fast_float's exact conversion as
+    // an integer mantissa with an exponent.  A dropped nonzero tail is stood
+    // in for by one more digit 1: no float and no halfway point between two
+    // floats lies between the kept digits and the true value, so both round
+    // alike.  fast_float gives an infinity for an overflow and a zero for an
+    // underflow.
     char text[DecimalRecord::kKeptDigits + 32];
     char* out = text;
     for (std::uint32_t i = 0; i < count; ++i) *out++ = record.digits[i];
@@ -224,12 +226,7 @@ float to_float(const DecimalRecord& record) {
     out = std::to_chars(out, text + sizeof text, exponent).ptr;
 
     float magnitude = 0.0F;
-    const auto [end, error] = std::from_chars(text, out, magnitude);
-    if (error == std::errc::result_out_of_range) {
-        // Reported alike for overflow and for a result that rounds to zero;
-        // only a value of at least 1 can overflow.
-        magnitude = record.point > 0 ? std::numeric_limits<float>::infinity() : 0.0F;
-    }
+    fast_float::from_chars(text, out, magnitude);
     return std::copysign(magnitude, sign);
 }
 

@@ -1,6 +1,5 @@
 #include "translation_dialogue.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -191,18 +190,20 @@ int run_translation_dialogue(ByteSource& keyboard_bytes, ByteSink& screen_bytes,
         }
         screen.flush();
     } catch (const IoError& error) {
-        if (error.direction == IoError::Direction::kWrite) {
-            // A reader that has gone away is no error to report.
-            if (error.error_number != EPIPE) {
-                reporter.report_alone(std::string("write error: ") + std::strerror(error.error_number));
-            }
-        } else {
+        switch (error.kind) {
+        case IoError::Kind::kReaderGone:
+            break;  // no error to report
+        case IoError::Kind::kWrite:
+            reporter.report_alone("write error: " + error.reason);
+            break;
+        case IoError::Kind::kRead:
             try {
                 screen.flush();
             } catch (const IoError&) {
                 // The read error is the one to report.
             }
-            reporter.report_alone(std::string("read error: ") + std::strerror(error.error_number));
+            reporter.report_alone("read error: " + error.reason);
+            break;
         }
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -133,34 +134,45 @@ TEST(NumberReading, PiecesOfAnySizeScanAlike) {
 }
 
 TEST(NumberReading, LongDigitRunsAndExponentsConvertExactly) {
+    // Not every C library reads a hundred thousand digits right, so these
+    // carry their values.
     const std::string zeros(100'000, '0');
-    const std::string texts[] = {
-        zeros + "1.5",
-        "0." + zeros + "1e100001",
-        "0." + zeros + "1",
-        "1" + zeros,
-        "1" + zeros + "e-100000",
-        "1e99999999999999999999",
-        "1e-99999999999999999999",
-        "-0.0001e99999999999999999999",
+    const struct {
+        std::string text;
+        float value;
+    } cases[] = {
+        {zeros + "1.5", 1.5F},
+        {"0." + zeros + "1e100001", 1.0F},
+        {"0." + zeros + "1", 0.0F},
+        {"1" + zeros, INFINITY},
+        {"1" + zeros + "e-100000", 1.0F},
+        {"1e99999999999999999999", INFINITY},
+        {"1e-99999999999999999999", 0.0F},
+        {"-0.0001e99999999999999999999", -INFINITY},
         // A tie broken only by a digit far beyond those kept.
-        "16777217." + std::string(200, '0'),
-        "16777217." + std::string(200, '0') + "1",
-        "-16777219." + std::string(300, '0') + "1e0",
+        {"16777217." + std::string(200, '0'), 16777216.0F},
+        {"16777217." + std::string(200, '0') + "1", 16777218.0F},
+        {"-16777219." + std::string(300, '0') + "1e0", -16777220.0F},
         // Just below and just above FLT_MAX's upper rounding edge.
-        "340282356779733661637539395458142568447." + std::string(150, '9'),
-        "340282356779733661637539395458142568448." + std::string(150, '0') + "1",
+        {"340282356779733661637539395458142568447." + std::string(150, '9'), FLT_MAX},
+        {"340282356779733661637539395458142568448." + std::string(150, '0') + "1", INFINITY},
     };
-    for (const std::string& text : texts) expect_matches_strtof(text);
+    for (const auto& c : cases) {
+        const ScannedNumber scanned = scan_number(c.text);
+        ASSERT_EQ(scanned.length, c.text.size()) << c.text.substr(0, 80);
+        expect_same_float(to_float(scanned.record), c.value, c.text);
+    }
 
+    // Three hundred digits: the C library as the reference.
     std::mt19937_64 random(7);
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> exponent(-360, 60);
     for (int i = 0; i < 2000; ++i) {
         std::string text;
         for (int d = 0; d < 300; ++d) text += static_cast<char>('0' + digit(random));
-        text.insert(1 + i % 299, ".");
-        text += "e" + std::to_string(exponent(random));
+        text.insert(text.begin() + 1 + i % 299, '.');
+        text += 'e';
+        text += std::to_string(exponent(random));
         expect_matches_strtof(text);
     }
 }

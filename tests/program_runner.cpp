@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
+#if __has_include(<pty.h>)
+#include <pty.h>  // forkpty: glibc
+#else
+#include <util.h>  // forkpty: the BSDs and macOS
+#endif
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

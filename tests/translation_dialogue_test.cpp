@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -226,30 +225,30 @@ TEST(TranslationDialogue, PipedInputIsAnsweredInLargeBlocks) {
 
 class FailingSink final : public ByteSink {
 public:
-    explicit FailingSink(int error) : error_(error) {}
-    void write_all(std::string_view) override { throw IoError{IoError::Direction::kWrite, error_}; }
+    explicit FailingSink(IoError error) : error_(std::move(error)) {}
+    void write_all(std::string_view) override { throw error_; }
 
 private:
-    int error_;
+    IoError error_;
 };
 
 class FailingSource final : public ByteSource {
 public:
-    std::size_t read_some(char*, std::size_t) override { throw IoError{IoError::Direction::kRead, EIO}; }
+    std::size_t read_some(char*, std::size_t) override { throw IoError{IoError::Kind::kRead, "Input/output error"}; }
 };
 
 TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
     MemorySink diagnostics;
     {
         MemorySource keyboard("10\n20\n");
-        FailingSink full(ENOSPC);
+        FailingSink full({IoError::Kind::kWrite, "No space left on device"});
         EXPECT_EQ(run_translation_dialogue(keyboard, full, diagnostics), 1);
         EXPECT_EQ(diagnostics.text, "translate-points: write error: No space left on device\n");
     }
     diagnostics.text.clear();
     {
         MemorySource keyboard("10\n20\n");
-        FailingSink gone(EPIPE);
+        FailingSink gone({IoError::Kind::kReaderGone, "Broken pipe"});
         EXPECT_EQ(run_translation_dialogue(keyboard, gone, diagnostics), 1);
         EXPECT_EQ(diagnostics.text, "");
     }

@@ -1,0 +1,18 @@
+// The process's standard input, output and error as the dialogue's byte
+// source and sinks.  One implementation per operating system:
+// system_console_posix.cpp and system_console_windows.cpp.
+//
+// On every system the bytes pass through unchanged, but for the line end on
+// Windows: each "\n" written there leaves as "\r\n", as the line end of its
+// consoles and text files.
+#pragma once
+
+#include "console_io.hpp"
+
+namespace translate_points {
+
+ByteSource& standard_input();
+ByteSink& standard_output();
+ByteSink& standard_error();
+
+}  // namespace translate_points

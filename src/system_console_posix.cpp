@@ -1,0 +1,90 @@
+// Standard input and output over the POSIX file descriptors 0, 1 and 2.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "system_console.hpp"
+
+namespace translate_points {
+namespace {
+
+IoError io_error(IoError::Kind kind, int error_number) {
+    // With SIGPIPE ignored, a reader that has gone away shows as EPIPE.
+    if (kind == IoError::Kind::kWrite && error_number == EPIPE) kind = IoError::Kind::kReaderGone;
+    return {kind, std::strerror(error_number)};
+}
+
+// For a descriptor that was left in non-blocking mode by whoever shares it.
+void wait_until_ready(int fd, short events) {
+    pollfd entry{fd, events, 0};
+    while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+// A file descriptor, as inherited from the shell.  Interrupted calls are
+// retried, and a descriptor left in non-blocking mode is waited on.
+class FdSource final : public ByteSource {
+public:
+    explicit FdSource(int fd) : fd_(fd) {}
+
+    std::size_t read_some(char* into, std::size_t capacity) override {
+        for (;;) {
+            const ssize_t got = ::read(fd_, into, capacity);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                wait_until_ready(fd_, POLLIN);
+                continue;
+            }
+            throw io_error(IoError::Kind::kRead, errno);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+class FdSink final : public ByteSink {
+public:
+    explicit FdSink(int fd) : fd_(fd) {}
+
+    void write_all(std::string_view bytes) override {
+        while (!bytes.empty()) {
+            const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+            if (put > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(put));
+                continue;
+            }
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                wait_until_ready(fd_, POLLOUT);
+                continue;
+            }
+            throw io_error(IoError::Kind::kWrite, put < 0 ? errno : EIO);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+ByteSource& standard_input() {
+    static FdSource source(STDIN_FILENO);
+    return source;
+}
+
+ByteSink& standard_output() {
+    static FdSink sink(STDOUT_FILENO);
+    return sink;
+}
+
+ByteSink& standard_error() {
+    static FdSink sink(STDERR_FILENO);
+    return sink;
+}
+
+}  // namespace translate_points

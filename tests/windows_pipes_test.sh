@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The Windows program run end to end through pipes and files, from the
+# host's shell under an emulator (wine): CRLF line ends on both outputs, the
+# messages, and the exit statuses.
+#
+#   windows_pipes_test.sh CASE PROGRAM.exe EMULATOR...
+set -u
+name=$1
+program=$2
+shift 2
+emulator=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+opening='Created by: Kestrin. With Ideas From: Tolvane\r\nPlease input x <enter> y <enter> \r\n'
+thanks='Thank You\r\n\r\n\r\n Please input coordinates to compute, in same format as above:\r\n'
+header='\r\n\r\n Coordinates:\r\n'
+first="X = 11.000000 Y= 22.000000 \\r\\n$header"
+second="X = 13.000000 Y= 24.000000 \\r\\n$header"
+
+failed=0
+# expect WHAT FILE PRINTF-FORMAT: the file must hold exactly that text.
+expect() {
+    printf "$3" >"$work/expected"
+    if ! cmp -s "$work/expected" "$2"; then
+        echo "$1 differs; expected:"
+        od -c "$work/expected"
+        echo "got:"
+        od -c "$2"
+        failed=1
+    fi
+}
+expect_status() {
+    if [ "$status" != "$1" ]; then
+        echo "exit status $status, expected $1"
+        failed=1
+    fi
+}
+# dialogue INPUT STDOUT STDERR STATUS: input from a pipe, or from a file
+# with a leading "<" (both as printf formats); the outputs and status.
+dialogue() {
+    case $1 in
+    "<"*)
+        printf "${1#<}" >"$work/points.txt"
+        "${emulator[@]}" "$program" <"$work/points.txt" >"$work/out" 2>"$work/err"
+        ;;
+    *) printf "$1" | "${emulator[@]}" "$program" >"$work/out" 2>"$work/err" ;;
+    esac
+    status=$?
+    expect stdout "$work/out" "$2"
+    expect stderr "$work/err" "$3"
+    expect_status "$4"
+}
+
+case $name in
+example_dialogue)
+    dialogue '10\n20\n1\n2\n3\n4\n' "$opening$thanks$first$second" '' 0
+    ;;
+refused_line)
+    dialogue 'ten\n10\n20\n1\n2\n' "$opening$thanks$first" 'translate-points: offset x: not a number: "ten"\r\n' 0
+    ;;
+incomplete_pair)
+    dialogue '10\n20\n1\n2\n3\n' "$opening$thanks$first" \
+        'translate-points: input ended before y: the pair is incomplete\r\n' 1
+    ;;
+crlf_input_file)
+    dialogue '<10\r\n20\r\n1\r\n2\r\nnone\r\n3\r\n4\r\n' "$opening$thanks$first$second" \
+        'translate-points: x: not a number: "none"\r\n' 0
+    ;;
+reader_gone)
+    # The reader of the output leaves after a few bytes: quietly, status 1.
+    i=0
+    : >"$work/points.txt"
+    while [ $i -lt 20 ]; do
+        printf '1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n' >>"$work/points.txt"
+        i=$((i + 1))
+    done
+    for _ in 1 2 3 4 5 6 7 8 9 10; do cat "$work/points.txt" "$work/points.txt" >"$work/more" && mv "$work/more" "$work/points.txt"; done
+    { "${emulator[@]}" "$program" <"$work/points.txt" 2>"$work/err"; echo $? >"$work/status"; } | head -c 10 >/dev/null
+    status=$(cat "$work/status")
+    expect stderr "$work/err" ''
+    expect_status 1
+    ;;
+write_error)
+    # Standard output on a full device: the system's reason, status 1.
+    printf '10\n20\n1\n2\n' | "${emulator[@]}" "$program" >/dev/full 2>"$work/err"
+    status=$?
+    cr=$(printf '\r')
+    case "$(cat "$work/err")" in
+    "translate-points: write error: "?*"$cr") lines=$(wc -l <"$work/err") ;;
+    *) lines=none ;;
+    esac
+    if [ "$lines" != 1 ]; then
+        echo "stderr is no one-line write error ending in CRLF:"
+        od -c "$work/err"
+        failed=1
+    fi
+    expect_status 1
+    ;;
+*)
+    echo "no such case: $name"
+    exit 2
+    ;;
+esac
+exit $failed
