@@ -1,7 +1,8 @@
 // The whole dialogue over memory on arbitrary bytes.  Its screen must be
 // exactly what a simple line-by-line model of the dialogue predicts: only
 // the fixed texts and a result line, printed as printf prints it, for every
-// complete pair of usable lines; and the exit status must agree.
+// complete pair of usable lines; the exit status must agree, and so must
+// the line, value and reason of every message about a refused line.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace tp = translate_points;
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 std::string printed(float value) {
     char text[64];
@@ -25,26 +26,49 @@ std::string printed(float value) {
 
 struct Expected {
     std::string screen;
+    std::string message_lines;  // "line N: value: reason" of each refused line, one a line
     int status;
 };
+
+// Cuts the next line off input: lines end at LF, CR LF or a lone CR.
+std::string_view next_line(std::string_view& input) {
+    const std::size_t end = input.find_first_of("\r\n");
+    const std::string_view line = input.substr(0, end);
+    std::size_t rest = end == std::string_view::npos ? input.size() : end + 1;
+    if (end != std::string_view::npos && input[end] == '\r' && rest < input.size() && input[rest] == '\n') ++rest;
+    input.remove_prefix(rest);
+    return line;
+}
 
 // One value per line that holds anything but white space; a line is usable
 // when it starts with a number whose sum with the value's offset is finite.
 Expected model(std::string_view input) {
-    Expected expected{std::string(tp::kCreditBanner) + std::string(tp::kInputPrompt), 0};
+    static constexpr const char* kNames[] = {"offset x", "offset y", "x", "y"};
+    Expected expected{std::string(tp::kCreditBanner) + std::string(tp::kInputPrompt), "", 0};
+    if (input.starts_with("\xef\xbb\xbf")) input.remove_prefix(3);
     float values[4] = {};
     int awaited = 0;  // 0 offset x, 1 offset y, 2 x, 3 y
+    std::uint64_t line_number = 0;
     while (!input.empty()) {
-        const std::size_t line_end = input.find('\n');
-        std::string_view line = input.substr(0, line_end);
-        input.remove_prefix(line_end == std::string_view::npos ? input.size() : line_end + 1);
-        while (!line.empty() && is_space(line.front())) line.remove_prefix(1);
+        std::string_view line = next_line(input);
+        ++line_number;
+        while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
         if (line.empty()) continue;
+        const auto refuse = [&](const char* reason) {
+            expected.message_lines +=
+                "line " + std::to_string(line_number) + ": " + kNames[awaited] + ": " + reason + "\n";
+        };
         const auto scanned = tp::scan_number(line);
-        if (scanned.outcome != tp::NumberScanner::Outcome::kNumber) continue;
+        if (scanned.outcome != tp::NumberScanner::Outcome::kNumber) {
+            refuse("not a number");
+            continue;
+        }
         const float value = tp::to_float(scanned.record);
         const float offset = awaited >= 2 ? values[awaited - 2] : 0.0F;
-        if (!std::isfinite(value) || !std::isfinite(value + offset)) continue;
+        if (!std::isfinite(value) || !std::isfinite(value + offset)) {
+            refuse(std::isfinite(value) ? "translated value out of range" : "out of range");
+            continue;
+        }
         values[awaited] = value;
         if (awaited == 1) {
             expected.screen += std::string(tp::kThankYou) + std::string(tp::kCoordinatesRequest);
@@ -56,6 +80,22 @@ Expected model(std::string_view input) {
     }
     expected.status = awaited == 1 || awaited == 3 ? 1 : 0;
     return expected;
+}
+
+// The "line N: value: reason" part of each message about a line.
+std::string message_lines(const std::string& messages) {
+    static constexpr std::string_view kPrefix = "translate-points: line ";
+    std::string lines;
+    std::size_t start = 0;
+    while (start < messages.size()) {
+        const std::size_t end = messages.find('\n', start);
+        const std::string_view message(messages.data() + start, end - start);
+        start = end + 1;
+        if (!message.starts_with(kPrefix)) continue;
+        const std::size_t quote = message.find(": \"");
+        lines += std::string(message.substr(kPrefix.size() - 5, quote - (kPrefix.size() - 5))) + "\n";
+    }
+    return lines;
 }
 
 }  // namespace
@@ -72,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Expected expected = model(input);
     if (screen.text != expected.screen || status != expected.status) std::abort();
+    if (message_lines(diagnostics.text) != expected.message_lines) std::abort();
     // Every message is one printable line.
     for (const char c : diagnostics.text) {
         if (c != '\n' && (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)) std::abort();

@@ -6,7 +6,16 @@
 namespace translate_points {
 namespace {
 
-constexpr bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+constexpr bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// The first LF or CR in [p, end), or end.
+const char* find_line_end(const char* p, const char* end) {
+    while (p != end && !is_line_end(*p)) ++p;
+    return p;
+}
 
 }  // namespace
 
@@ -60,20 +69,63 @@ bool ConsoleReader::refill() {
     position_ = 0;
     end_ = got;
     token_start_ = 0;
-    if (got == 0) input_ended_ = true;
-    return got != 0;
+    if (got == 0) {
+        input_ended_ = true;
+        return false;
+    }
+    inside_line_ = !is_line_end(buffer_[got - 1]);
+    return true;
+}
+
+void ConsoleReader::pass_byte_order_mark() {
+    started_ = true;
+    // Gather its three bytes, as long as what came so far may begin one.
+    while (end_ - position_ < kByteOrderMark.size() && !input_ended_ &&
+           kByteOrderMark.starts_with(std::string_view(buffer_.get() + position_, end_ - position_))) {
+        screen_.flush();
+        const std::size_t got = keyboard_.read_some(buffer_.get() + end_, kCapacity - end_);
+        if (got == 0) {
+            input_ended_ = true;
+            break;
+        }
+        end_ += got;
+        inside_line_ = !is_line_end(buffer_[end_ - 1]);
+    }
+    if (std::string_view(buffer_.get() + position_, end_ - position_).starts_with(kByteOrderMark)) {
+        position_ += kByteOrderMark.size();
+    }
 }
 
 ConsoleReader::Token ConsoleReader::read_number() {
+    if (!started_) {
+        if (end_ == 0 && !refill()) return Token::kEndOfInput;
+        pass_byte_order_mark();
+    }
     for (;;) {
-        while (position_ != end_ && is_space(buffer_[position_])) ++position_;
+        // White space and line ends, counted.
+        for (; position_ != end_; ++position_) {
+            const char c = buffer_[position_];
+            if (c == '\n') {
+                if (!after_cr_) ++line_;
+                after_cr_ = false;
+            } else if (c == '\r') {
+                ++line_;
+                after_cr_ = true;
+            } else if (is_blank(c)) {
+                after_cr_ = false;
+            } else {
+                break;
+            }
+        }
         if (position_ != end_) break;
         if (!refill()) return Token::kEndOfInput;
     }
+    after_cr_ = false;
 
     scanner_.reset();
     scanning_ = true;
     token_start_ = position_;
+    token_line_ = line_;
     token_head_.bytes.clear();
     token_head_.truncated = false;
     for (;;) {
@@ -109,8 +161,6 @@ Excerpt ConsoleReader::discard_unreadable() {
     const std::string_view taken = scanner_.consumed_prefix();
     text.add(taken.data(), taken.size());
     drop_line(&text);
-    // The carriage return of a CRLF line end is no part of what was typed.
-    if (!text.truncated && text.bytes.ends_with('\r')) text.bytes.pop_back();
     return text;
 }
 
@@ -119,11 +169,18 @@ void ConsoleReader::drop_line(Excerpt* dropped) {
     line_pending_ = false;
     for (;;) {
         const char* const start = buffer_.get() + position_;
-        const auto size = end_ - position_;
-        const auto* line_end = static_cast<const char*>(std::memchr(start, '\n', size));
-        if (dropped != nullptr) dropped->add(start, line_end != nullptr ? line_end - start : size);
-        if (line_end != nullptr) {
-            position_ += static_cast<std::size_t>(line_end - start) + 1;
+        const char* const end = buffer_.get() + end_;
+        const char* const line_end = find_line_end(start, end);
+        if (dropped != nullptr) dropped->add(start, static_cast<std::size_t>(line_end - start));
+        if (line_end != end) {
+            ++line_;
+            position_ = static_cast<std::size_t>(line_end - buffer_.get()) + 1;
+            // A CR LF is one line end, even where the LF is still to come.
+            after_cr_ = *line_end == '\r';
+            if (after_cr_ && position_ != end_ && buffer_[position_] == '\n') {
+                ++position_;
+                after_cr_ = false;
+            }
             return;
         }
         position_ = end_;

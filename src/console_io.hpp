@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ public:
     // Waits for input and stores up to capacity bytes at into; returns how
     // many, 0 only at the end of the input.  Throws IoError.
     virtual std::size_t read_some(char* into, std::size_t capacity) = 0;
+    // Whether a person types the input at a terminal that echoes it, so that
+    // input ending inside a line leaves the cursor after the echo of it.
+    [[nodiscard]] virtual bool echoes_typing() const { return false; }
 };
 
 class ByteSink {
@@ -50,12 +54,15 @@ public:
 // hands out a line a read, a pipe a block).
 class MemorySource final : public ByteSource {
 public:
-    explicit MemorySource(std::string bytes, std::size_t chunk = 1 << 16) : bytes_(std::move(bytes)), chunk_(chunk) {}
+    explicit MemorySource(std::string bytes, std::size_t chunk = 1 << 16, bool typed = false)
+        : bytes_(std::move(bytes)), chunk_(chunk), typed_(typed) {}
     std::size_t read_some(char* into, std::size_t capacity) override;
+    [[nodiscard]] bool echoes_typing() const override { return typed_; }
 
 private:
     std::string bytes_;
     std::size_t chunk_;
+    bool typed_;
     std::size_t position_ = 0;
 };
 
@@ -94,6 +101,12 @@ private:
     std::size_t used_ = 0;
 };
 
+// The input as the dialogue reads it: numbers, one a line.
+//
+// A line ends at a line feed (LF), a carriage return and line feed (CR LF),
+// or a carriage return alone (CR), so files from Unix, Windows and the old
+// Mac read alike; lines are counted from 1 by that rule.  A UTF-8 byte-order
+// mark at the very start of the input is passed over.
 class ConsoleReader {
 public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
@@ -107,14 +120,16 @@ public:
     // Output waiting in screen is flushed before every wait for input.
     ConsoleReader(ByteSource& keyboard, ConsoleWriter& screen);
 
-    // Skips white space (blank, tab, line end, carriage return, vertical
-    // tab, form feed), then takes the longest run of characters that forms
-    // a number.  The rest of its line stays pending.
+    // Skips white space (blank, tab, vertical tab, form feed, line ends),
+    // then takes the longest run of characters that forms a number.  The
+    // rest of its line stays pending.
     Token read_number();
 
     // The number of the last read_number, and the first bytes of its text.
     [[nodiscard]] const DecimalRecord& record() const { return scanner_.record(); }
     [[nodiscard]] Excerpt number_text() const;
+    // The line on which the text of the last read_number starts.
+    [[nodiscard]] std::uint64_t token_line() const { return token_line_; }
 
     // The discard step: drops what is pending of the line of the last read,
     // its line end included; does nothing when nothing of it is pending.
@@ -122,12 +137,19 @@ public:
     void discard_step() { drop_line(nullptr); }
 
     // The discard step after a read that found no number; returns the start
-    // of the offending text, from where the read began.
+    // of the offending text, from where the read began to its line end.
     Excerpt discard_unreadable();
+
+    // The input has ended inside a line that was typed at a terminal: the
+    // cursor stands after its echo.
+    [[nodiscard]] bool ended_inside_typed_line() const {
+        return input_ended_ && inside_line_ && keyboard_.echoes_typing();
+    }
 
 private:
     void drop_line(Excerpt* dropped);
     bool refill();
+    void pass_byte_order_mark();
 
     ByteSource& keyboard_;
     ConsoleWriter& screen_;
@@ -135,12 +157,17 @@ private:
     std::size_t position_ = 0;
     std::size_t end_ = 0;
     bool input_ended_ = false;
-    bool line_pending_ = false;
+    bool started_ = false;       // the byte-order mark has been looked for
+    bool line_pending_ = false;  // the discard step has a line to drop
+    std::uint64_t line_ = 1;     // the line of the byte at position_
+    bool after_cr_ = false;      // the byte before position_ was a CR
+    bool inside_line_ = false;   // the last byte read was no line end
 
     NumberScanner scanner_;
     bool scanning_ = false;
     std::size_t token_start_ = 0;  // where the token begins in buffer_
     Excerpt token_head_;           // its bytes from earlier buffers
+    std::uint64_t token_line_ = 1;
 };
 
 }  // namespace translate_points

@@ -42,6 +42,8 @@ public:
         }
     }
 
+    [[nodiscard]] bool echoes_typing() const override { return ::isatty(fd_) == 1; }
+
 private:
     int fd_;
 };

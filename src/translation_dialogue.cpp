@@ -57,7 +57,8 @@ std::string quoted(const Excerpt& text) {
 // Messages to the user, one line each, on the diagnostics stream.
 class Reporter {
 public:
-    Reporter(ConsoleWriter& screen, ByteSink& diagnostics) : screen_(screen), diagnostics_(diagnostics) {}
+    Reporter(ConsoleReader& keyboard, ConsoleWriter& screen, ByteSink& diagnostics)
+        : keyboard_(keyboard), screen_(screen), diagnostics_(diagnostics) {}
 
     // Delivers the dialogue's output so far first, so that on a shared
     // terminal the message stands where it belongs.
@@ -67,7 +68,13 @@ public:
     }
 
     void report_alone(std::string_view message) {
-        std::string line = "translate-points: ";
+        std::string line;
+        // Where typing ended inside a line, the cursor stands after it.
+        if (keyboard_.ended_inside_typed_line() && !left_typed_line_) {
+            line += '\n';
+            left_typed_line_ = true;
+        }
+        line += "translate-points: ";
         line += message;
         line += '\n';
         try {
@@ -78,8 +85,10 @@ public:
     }
 
 private:
+    ConsoleReader& keyboard_;
     ConsoleWriter& screen_;
     ByteSink& diagnostics_;
+    bool left_typed_line_ = false;
 };
 
 // Number entry: reads a value, and asks for it again, after a message, as
@@ -115,7 +124,8 @@ public:
 
 private:
     void refuse(Value value, std::string_view reason, const Excerpt& text) {
-        std::string message(name_of(value));
+        std::string message = "line " + std::to_string(keyboard_.token_line()) + ": ";
+        message += name_of(value);
         message += ": ";
         message += reason;
         message += ": ";
@@ -174,7 +184,7 @@ void print_result_line(ConsoleWriter& screen, float translated_x, float translat
 int run_translation_dialogue(ByteSource& keyboard_bytes, ByteSink& screen_bytes, ByteSink& diagnostics) {
     ConsoleWriter screen(screen_bytes);
     ConsoleReader keyboard(keyboard_bytes, screen);
-    Reporter reporter(screen, diagnostics);
+    Reporter reporter(keyboard, screen, diagnostics);
     NumberEntry entry(keyboard, reporter);
 
     int status = 0;

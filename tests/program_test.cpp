@@ -70,7 +70,7 @@ TEST(ProgramThroughPipes, ReportsWhatItCannotUseAndEndsWithTheInput) {
         {"\x1b]0;owned\x07\0\x9b"
          "31m\n10\n"s,
          kOpening, 1,
-         "translate-points: offset x: not a number: \"\\x1b]0;owned\\x07\\x00\\x9b31m\"\n"
+         "translate-points: line 1: offset x: not a number: \"\\x1b]0;owned\\x07\\x00\\x9b31m\"\n"
          "translate-points: input ended before offset y: the pair is incomplete\n"},
     };
     for (const auto& c : cases) {
@@ -79,6 +79,32 @@ TEST(ProgramThroughPipes, ReportsWhatItCannotUseAndEndsWithTheInput) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(exit_status(run), c.status);
+    }
+}
+
+TEST(ProgramThroughPipes, ReadsFilesAsEditorsAndSpreadsheetsSaveThem) {
+    const struct {
+        const char* name;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"Notepad: byte-order mark, CR LF",
+         "\xef\xbb\xbf"
+         "10\r\n20\r\n1\r\n2\r\n3\r\n4\r\n",
+         ""},
+        {"old Mac: CR", "10\r20\r1\r2\r3\r4\r", ""},
+        {"spreadsheet with a bad cell, CR",
+         "\xef\xbb\xbf"
+         "10\r20\rN/A\r1\r2\r3\r4",
+         "translate-points: line 3: x: not a number: \"N/A\"\n"},
+        {"Unix, bad cell", "10\n20\n1\n2\n\n3 \n#\n4\n", "translate-points: line 7: y: not a number: \"#\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = program_runner::run(c.input);
+        EXPECT_EQ(run.out, kOpening + kAcknowledgement + kFirstResult + kSecondResult);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(exit_status(run), 0);
     }
 }
 
@@ -163,6 +189,25 @@ TEST(ProgramInATerminal, ShowsEachPromptBeforeWaitingAndStopsAtTheInterruptKey) 
     // Nothing after the terminal's own echo of the key.
     const std::string& screen = terminal.wait_for("never", 200);
     EXPECT_TRUE(screen == on_screen(after_second) || screen == on_screen(after_second) + "^C") << screen;
+}
+
+TEST(ProgramInATerminal, InputEndedInsideALineIsReportedOnALineOfItsOwn) {
+    Terminal terminal;
+    terminal.wait_for(on_screen(kOpening));
+    terminal.type("10\n20\n");
+    const std::string after_offset = kOpening + "10\n20\n" + kAcknowledgement;
+    terminal.wait_for(on_screen(after_offset));
+
+    // 7, then the end-of-file key twice: once to hand over the 7, once to
+    // end the input.
+    terminal.type("7\x04");
+    terminal.wait_for("7");
+    terminal.type("\x04");
+    const std::string expected = after_offset + "7\ntranslate-points: input ended before y: the pair is incomplete\n";
+    EXPECT_EQ(terminal.wait_for(on_screen(expected)), on_screen(expected));
+    const int status = terminal.wait_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ TEST(Stress, HugeLinesStreamThroughInLittleMemory) {
         std::string err;
     } cases[] = {
         {"512 MiB of digits", long_line("1", '7', 512 * kMiB, "\n10\n20\n1\n2\n"),
-         "translate-points: offset x: out of range: \"1" + std::string(39, '7') + "\"...\n"},
+         "translate-points: line 1: offset x: out of range: \"1" + std::string(39, '7') + "\"...\n"},
         {"512 MiB of letters", long_line("", 'q', 512 * kMiB, "\n10\n20\n1\n2\n"),
-         "translate-points: offset x: not a number: \"" + std::string(40, 'q') + "\"...\n"},
+         "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'q') + "\"...\n"},
         {"256 MiB of blanks before a number", long_line("", ' ', 256 * kMiB, "10\n20\n1\n2\n"), ""},
     };
     for (const auto& c : cases) {
@@ -62,6 +62,22 @@ TEST(Stress, HugeLinesStreamThroughInLittleMemory) {
             EXPECT_LE(run.peak_rss_kib, 8 * 1024);
         }
     }
+}
+
+TEST(Stress, LinesBeyondFourBillionAreCountedRight) {
+    // 2^32 + 1 empty lines: a 32-bit count would say line 2.
+    constexpr std::uint64_t kEmptyLines = (std::uint64_t{1} << 32) + 1;
+    const auto input = [](const auto& write_all) {
+        const std::string block(kMiB, '\n');
+        for (std::uint64_t left = kEmptyLines; left > 0; left -= std::min<std::uint64_t>(left, kMiB)) {
+            if (!write_all(std::string_view(block).substr(0, std::min<std::uint64_t>(left, kMiB)))) return;
+        }
+        write_all("none\n");
+    };
+    const Outcome run = program_runner::run(input);
+    EXPECT_EQ(run.err,
+              "translate-points: line " + std::to_string(kEmptyLines + 1) + ": offset x: not a number: \"none\"\n");
+    EXPECT_EQ(run.out, kOpening);
 }
 
 // Whether text is a run of the dialogue's texts and well-formed result lines.

@@ -62,7 +62,7 @@ const std::vector<DialogueCase>& dialogue_cases() {
          kOpening + kAcknowledgement + result("11.000000", "22.000000"), "", 0},
         {"CRLF line ends", "10\r\n20\r\nnone\r\n1\r\n2\r\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "translate-points: x: not a number: \"none\"\n", 0},
+         "translate-points: line 3: x: not a number: \"none\"\n", 0},
         {"last line without line end", "10\n20\n1\n2", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
          "", 0},
         {"negative zero", "-0\n0\n-0\n-0\n", kOpening + kAcknowledgement + result("-0.000000", "0.000000"), "", 0},
@@ -78,41 +78,114 @@ const std::vector<DialogueCase>& dialogue_cases() {
 
         // Lines that cannot serve: reported, dropped, and the value read again.
         {"a word for offset x", "ten\n10\n20\n1\n2\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "translate-points: offset x: not a number: \"ten\"\n", 0},
+         "translate-points: line 1: offset x: not a number: \"ten\"\n", 0},
         {"no number for each value", "-\n10\n.\n20\n+x 1\n1\n\"\\\n2\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "translate-points: offset x: not a number: \"-\"\n"
-         "translate-points: offset y: not a number: \".\"\n"
-         "translate-points: x: not a number: \"+x 1\"\n"
-         "translate-points: y: not a number: \"\\\"\\\\\"\n",
+         "translate-points: line 1: offset x: not a number: \"-\"\n"
+         "translate-points: line 3: offset y: not a number: \".\"\n"
+         "translate-points: line 5: x: not a number: \"+x 1\"\n"
+         "translate-points: line 7: y: not a number: \"\\\"\\\\\"\n",
          0},
         {"the previous result is not translated again", "10\n20\n1\n2\noops\n3\n4\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"),
-         "translate-points: x: not a number: \"oops\"\n", 0},
+         "translate-points: line 5: x: not a number: \"oops\"\n", 0},
         {"a number beyond single precision", "1e39\n10\n-3.5e38 \n20\n1\n2\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "translate-points: offset x: out of range: \"1e39\"\n"
-         "translate-points: offset y: out of range: \"-3.5e38\"\n",
+         "translate-points: line 1: offset x: out of range: \"1e39\"\n"
+         "translate-points: line 3: offset y: out of range: \"-3.5e38\"\n",
          0},
         {"a translation beyond single precision", "3e38\n-3e38\n1e38\n-1e38\n2\n",
          kOpening + kAcknowledgement + result(printed(3e38F + -1e38F), printed(-3e38F + 2.0F)),
-         "translate-points: x: translated value out of range: \"1e38\"\n", 0},
+         "translate-points: line 3: x: translated value out of range: \"1e38\"\n", 0},
         {"only the refused value is read again", "0\n3e38\n1\n3e38\n1e-3\n",
          kOpening + kAcknowledgement + result("1.000000", printed(3e38F + 1e-3F)),
-         "translate-points: y: translated value out of range: \"3e38\"\n", 0},
+         "translate-points: line 4: y: translated value out of range: \"3e38\"\n", 0},
         {"control bytes are shown escaped", std::string("\x1b[2J\0\x7f\xff", 7) + "\n10\n20\n",
-         kOpening + kAcknowledgement, "translate-points: offset x: not a number: \"\\x1b[2J\\x00\\x7f\\xff\"\n", 0},
+         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\x1b[2J\\x00\\x7f\\xff\"\n",
+         0},
         {"a long line is quoted in part", std::string(100, 'z') + "\n" + std::string(100, '9') + "\n10\n20\n",
          kOpening + kAcknowledgement,
-         "translate-points: offset x: not a number: \"" + std::string(40, 'z') + "\"...\n" +
-             "translate-points: offset x: out of range: \"" + std::string(40, '9') + "\"...\n",
+         "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'z') + "\"...\n" +
+             "translate-points: line 2: offset x: out of range: \"" + std::string(40, '9') + "\"...\n",
          0},
         {"a refused line at the end of input", "10\n20\n1\nx", kOpening + kAcknowledgement,
-         "translate-points: y: not a number: \"x\"\n"
+         "translate-points: line 4: y: not a number: \"x\"\n"
          "translate-points: input ended before y: the pair is incomplete\n",
+         1},
+
+        // Files as editors and spreadsheets save them.
+        {"a byte-order mark at the start",
+         "\xef\xbb\xbf"
+         "10\n20\n1\n2\n3\n4\n",
+         kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"), "", 0},
+        {"a byte-order mark alone", "\xef\xbb\xbf", kOpening, "", 0},
+        {"a byte-order mark elsewhere is text",
+         "10\n\xef\xbb\xbf"
+         "20\n20\n",
+         kOpening + kAcknowledgement, "translate-points: line 2: offset y: not a number: \"\\xef\\xbb\\xbf20\"\n", 0},
+        {"a byte-order mark after a blank is text",
+         " \xef\xbb\xbf"
+         "10\n10\n20\n",
+         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\\xbf10\"\n", 0},
+        {"part of a byte-order mark is text",
+         "\xef\xbb"
+         "10\n10\n20\n",
+         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\xef\\xbb10\"\n", 0},
+        {"part of a byte-order mark, alone", "\xef\xbb", kOpening,
+         "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\"\n", 0},
+        {"CR line ends", "10\r20\r1\r2\r3\r4\r",
+         kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"), "", 0},
+        {"a CR inside a line ends it", "10\n20\n1\r2\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
+         "", 0},
+        {"line ends mixed", "10\r\n20\r1\n\r\n\r2 dropped\r\r\n3\n4",
+         kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"), "", 0},
+        {"a CR LF is one line end", "10\r\n\r\nnone\r\r\nnone\n\rnone\r\n", kOpening,
+         "translate-points: line 3: offset y: not a number: \"none\"\n"
+         "translate-points: line 5: offset y: not a number: \"none\"\n"
+         "translate-points: line 7: offset y: not a number: \"none\"\n"
+         "translate-points: input ended before offset y: the pair is incomplete\n",
          1},
     };
     return cases;
+}
+
+TEST(TranslationDialogue, MessagesNameTheLineInEveryLineEndConvention) {
+    const std::vector<std::string> lines = {"3e38", "N/A", "0", "", "1e39", "3e38", "-3e38", "bad", "5"};
+    for (const std::string line_end : {"\n", "\r\n", "\r"}) {
+        std::string input;
+        for (const std::string& line : lines) input += line + line_end;
+        for (const std::size_t chunk : {1, 2, 1 << 16}) {
+            SCOPED_TRACE(testing::PrintToString(line_end) + " in pieces of " + std::to_string(chunk));
+            const Transcript got = run(input, chunk);
+            EXPECT_EQ(got.screen, kOpening + kAcknowledgement + result("0.000000", "5.000000"));
+            EXPECT_EQ(got.messages,
+                      "translate-points: line 2: offset y: not a number: \"N/A\"\n"
+                      "translate-points: line 5: x: out of range: \"1e39\"\n"
+                      "translate-points: line 6: x: translated value out of range: \"3e38\"\n"
+                      "translate-points: line 8: y: not a number: \"bad\"\n");
+        }
+    }
+}
+
+TEST(TranslationDialogue, InputEndingInsideATypedLineLeavesTheEchoFirst) {
+    const struct {
+        const char* input;
+        bool typed;
+        std::string messages;
+    } cases[] = {
+        {"10\n20\n7", true, "\ntranslate-points: input ended before y: the pair is incomplete\n"},
+        {"10\n20\n7\n", true, "translate-points: input ended before y: the pair is incomplete\n"},
+        {"10\n20\n7", false, "translate-points: input ended before y: the pair is incomplete\n"},
+        {"10\n20\nabc", true, "\ntranslate-points: line 3: x: not a number: \"abc\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        MemorySource keyboard(c.input, 1 << 16, c.typed);
+        MemorySink screen;
+        MemorySink diagnostics;
+        run_translation_dialogue(keyboard, screen, diagnostics);
+        EXPECT_EQ(diagnostics.text, c.messages);
+    }
 }
 
 TEST(TranslationDialogue, RunsAsTheUserExpects) {
@@ -152,7 +225,7 @@ TEST(TranslationDialogue, RunsLongerThanTheBuffersStayExact) {
     expected += result("11.000000", "20.000000");
     const Transcript got = run(input);
     EXPECT_EQ(got.screen, expected);
-    EXPECT_EQ(got.messages, "translate-points: offset y: not a number: \"" + std::string(40, 'q') + "\"...\n");
+    EXPECT_EQ(got.messages, "translate-points: line 2: offset y: not a number: \"" + std::string(40, 'q') + "\"...\n");
     EXPECT_EQ(got.status, 0);
 }
 

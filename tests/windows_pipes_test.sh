@@ -57,15 +57,16 @@ example_dialogue)
     dialogue '10\n20\n1\n2\n3\n4\n' "$opening$thanks$first$second" '' 0
     ;;
 refused_line)
-    dialogue 'ten\n10\n20\n1\n2\n' "$opening$thanks$first" 'translate-points: offset x: not a number: "ten"\r\n' 0
+    dialogue 'ten\n10\n20\n1\n2\n' "$opening$thanks$first" 'translate-points: line 1: offset x: not a number: "ten"\r\n' 0
     ;;
 incomplete_pair)
     dialogue '10\n20\n1\n2\n3\n' "$opening$thanks$first" \
         'translate-points: input ended before y: the pair is incomplete\r\n' 1
     ;;
 crlf_input_file)
-    dialogue '<10\r\n20\r\n1\r\n2\r\nnone\r\n3\r\n4\r\n' "$opening$thanks$first$second" \
-        'translate-points: x: not a number: "none"\r\n' 0
+    # As Notepad saves it: a byte-order mark, CR LF line ends.
+    dialogue '<\357\273\27710\r\n20\r\n1\r\n2\r\nnone\r\n3\r\n4\r\n' "$opening$thanks$first$second" \
+        'translate-points: line 5: x: not a number: "none"\r\n' 0
     ;;
 reader_gone)
     # The reader of the output leaves after a few bytes: quietly, status 1.
