@@ -1,14 +1,17 @@
 // Number reading on arbitrary bytes: the scan takes the same characters
 // whether it gets them whole or in two pieces, takes just what the C
 // library's strtof takes where strtof reads the same grammar, and converts
-// them to the very value strtof gives.
+// them to the very value strtof gives; and the fast path, where it takes a
+// number, ends it and values it as the general path does.
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "number_reading.hpp"
+#include "short_number.hpp"
 
 using translate_points::NumberScanner;
 using translate_points::scan_number;
@@ -50,6 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float value = found ? to_float(whole.record) : 0.0F;
     if (found && std::bit_cast<std::uint32_t>(to_float(pieces.record())) != std::bit_cast<std::uint32_t>(value)) {
         std::abort();
+    }
+
+    // The fast path, on the bytes followed by NULs to fill its window.
+    std::vector<char> window(size + translate_points::kShortNumberWindow, '\0');
+    std::memcpy(window.data(), data, size);
+    const auto fast = translate_points::read_short_number(window.data());
+    if (fast.end != nullptr) {
+        if (!found || static_cast<std::size_t>(fast.end - window.data()) != whole.length) std::abort();
+        if (std::bit_cast<std::uint32_t>(fast.value) != std::bit_cast<std::uint32_t>(value)) std::abort();
     }
 
     // strtof as the reference: the text must be NUL-free for it.

@@ -102,7 +102,9 @@ std::string message_lines(const std::string& messages) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::size_t chunk = 1 + data[0] % 16;  // the first byte picks how input arrives
+    // The first byte picks how input arrives: in small pieces, or in one
+    // block, where numbers take the fast path.
+    const std::size_t chunk = (data[0] & 0x80) != 0 ? std::size_t{1} << 16 : 1 + data[0] % 16;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     tp::MemorySource keyboard(input, chunk);

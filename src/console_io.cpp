@@ -34,7 +34,7 @@ void Excerpt::add(const char* from, std::size_t size) {
 
 ConsoleWriter::ConsoleWriter(ByteSink& sink) : sink_(sink), buffer_(std::make_unique<char[]>(kCapacity)) {}
 
-void ConsoleWriter::write(std::string_view text) {
+void ConsoleWriter::write_in_pieces(std::string_view text) {
     while (!text.empty()) {
         if (used_ == kCapacity) flush();
         const std::size_t size = std::min(text.size(), kCapacity - used_);
@@ -42,11 +42,6 @@ void ConsoleWriter::write(std::string_view text) {
         used_ += size;
         text.remove_prefix(size);
     }
-}
-
-char* ConsoleWriter::reserve(std::size_t size) {
-    if (kCapacity - used_ < size) flush();
-    return buffer_.get() + used_;
 }
 
 void ConsoleWriter::flush() {
@@ -57,7 +52,9 @@ void ConsoleWriter::flush() {
 }
 
 ConsoleReader::ConsoleReader(ByteSource& keyboard, ConsoleWriter& screen)
-    : keyboard_(keyboard), screen_(screen), buffer_(std::make_unique<char[]>(kCapacity)) {}
+    : keyboard_(keyboard), screen_(screen), buffer_(new char[kCapacity + 1]) {
+    buffer_[0] = '\0';
+}
 
 bool ConsoleReader::refill() {
     if (input_ended_) return false;
@@ -68,6 +65,7 @@ bool ConsoleReader::refill() {
     const std::size_t got = keyboard_.read_some(buffer_.get(), kCapacity);
     position_ = 0;
     end_ = got;
+    buffer_[end_] = '\0';
     token_start_ = 0;
     if (got == 0) {
         input_ended_ = true;
@@ -89,6 +87,7 @@ void ConsoleReader::pass_byte_order_mark() {
             break;
         }
         end_ += got;
+        buffer_[end_] = '\0';
         inside_line_ = !is_line_end(buffer_[end_ - 1]);
     }
     if (std::string_view(buffer_.get() + position_, end_ - position_).starts_with(kByteOrderMark)) {
@@ -96,15 +95,17 @@ void ConsoleReader::pass_byte_order_mark() {
     }
 }
 
-ConsoleReader::Token ConsoleReader::read_number() {
+ConsoleReader::Token ConsoleReader::read_any_number() {
     if (!started_) {
         if (end_ == 0 && !refill()) return Token::kEndOfInput;
         pass_byte_order_mark();
     }
     for (;;) {
-        // White space and line ends, counted.
+        // White space and line ends, counted.  Every one of them is a
+        // control character or the blank.
         for (; position_ != end_; ++position_) {
             const char c = buffer_[position_];
+            if (static_cast<unsigned char>(c) > ' ') break;
             if (c == '\n') {
                 if (!after_cr_) ++line_;
                 after_cr_ = false;
@@ -121,11 +122,23 @@ ConsoleReader::Token ConsoleReader::read_number() {
         if (!refill()) return Token::kEndOfInput;
     }
     after_cr_ = false;
+    line_pending_ = true;
+    token_start_ = position_;
+    token_line_ = line_;
+
+    // After white space, or near the end of the buffer.
+    if (end_ - position_ >= kShortNumberWindow) {
+        const ShortNumber number = read_short_number(buffer_.get() + position_);
+        if (number.end != nullptr) {
+            position_ = static_cast<std::size_t>(number.end - buffer_.get());
+            number_ = number.value;
+            number_is_short_ = true;
+            return Token::kNumber;
+        }
+    }
 
     scanner_.reset();
     scanning_ = true;
-    token_start_ = position_;
-    token_line_ = line_;
     token_head_.bytes.clear();
     token_head_.truncated = false;
     for (;;) {
@@ -138,8 +151,10 @@ ConsoleReader::Token ConsoleReader::read_number() {
         }
     }
     scanning_ = false;
-    line_pending_ = true;
-    return scanner_.outcome() == NumberScanner::Outcome::kNumber ? Token::kNumber : Token::kNoNumber;
+    number_is_short_ = false;
+    if (scanner_.outcome() != NumberScanner::Outcome::kNumber) return Token::kNoNumber;
+    number_ = to_float(scanner_.record());
+    return Token::kNumber;
 }
 
 Excerpt ConsoleReader::number_text() const {
@@ -176,10 +191,12 @@ void ConsoleReader::drop_line(Excerpt* dropped) {
             ++line_;
             position_ = static_cast<std::size_t>(line_end - buffer_.get()) + 1;
             // A CR LF is one line end, even where the LF is still to come.
-            after_cr_ = *line_end == '\r';
-            if (after_cr_ && position_ != end_ && buffer_[position_] == '\n') {
-                ++position_;
-                after_cr_ = false;
+            if (*line_end == '\r') {
+                if (buffer_[position_] == '\n') {
+                    ++position_;
+                } else {
+                    after_cr_ = position_ == end_;  // (the NUL at end_ is no LF)
+                }
             }
             return;
         }

@@ -13,11 +13,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "number_reading.hpp"
+#include "short_number.hpp"
 
 namespace translate_points {
 
@@ -87,15 +89,27 @@ public:
 
     explicit ConsoleWriter(ByteSink& sink);
 
-    void write(std::string_view text);
+    void write(std::string_view text) {
+        if (kCapacity - used_ < text.size()) {
+            write_in_pieces(text);
+            return;
+        }
+        std::memcpy(buffer_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
     // Room for at least size bytes (size <= kCapacity): write them at the
     // pointer returned, then pass the end of what was written to commit.
-    char* reserve(std::size_t size);
+    char* reserve(std::size_t size) {
+        if (kCapacity - used_ < size) flush();
+        return buffer_.get() + used_;
+    }
     void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
     // Hands everything written so far to the sink.  Throws IoError.
     void flush();
 
 private:
+    void write_in_pieces(std::string_view text);
+
     ByteSink& sink_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
@@ -112,7 +126,7 @@ public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
 
     enum class Token {
-        kNumber,      // record() holds it
+        kNumber,      // number() holds it
         kNoNumber,    // the first text after the white space is no number
         kEndOfInput,  // only white space was left
     };
@@ -123,18 +137,47 @@ public:
     // Skips white space (blank, tab, vertical tab, form feed, line ends),
     // then takes the longest run of characters that forms a number.  The
     // rest of its line stays pending.
-    Token read_number();
+    Token read_number() {
+        // Most numbers stand at the start of their line, well inside the
+        // buffer, and are short.  (Until the first read, the buffer is
+        // empty, so the byte-order mark is looked for first.)
+        if (end_ - position_ >= kShortNumberWindow) {
+            const ShortNumber number = read_short_number(buffer_.get() + position_);
+            if (number.end != nullptr) {
+                line_pending_ = true;
+                position_ = static_cast<std::size_t>(number.end - buffer_.get());
+                number_ = number.value;
+                number_is_short_ = true;
+                return Token::kNumber;
+            }
+        }
+        return read_any_number();
+    }
 
-    // The number of the last read_number, and the first bytes of its text.
-    [[nodiscard]] const DecimalRecord& record() const { return scanner_.record(); }
+    // The value of the last number read.  A short one (see
+    // read_short_number) can be added to any finite float without overflow.
+    [[nodiscard]] float number() const { return number_; }
+    [[nodiscard]] bool number_is_short() const { return number_is_short_; }
+    // The first bytes of the text of the last number read, where it is not
+    // short (a short number is never refused, so never quoted).
     [[nodiscard]] Excerpt number_text() const;
-    // The line on which the text of the last read_number starts.
-    [[nodiscard]] std::uint64_t token_line() const { return token_line_; }
+    // The line on which the text of the last read_number starts, until the
+    // next discard step.
+    [[nodiscard]] std::uint64_t token_line() const { return number_is_short_ ? line_ : token_line_; }
 
     // The discard step: drops what is pending of the line of the last read,
     // its line end included; does nothing when nothing of it is pending.
     // It waits for input only where that line is not yet all in.
-    void discard_step() { drop_line(nullptr); }
+    void discard_step() {
+        // Most numbers end at the LF of their line.
+        if (line_pending_ && buffer_[position_] == '\n') {
+            line_pending_ = false;
+            ++position_;
+            ++line_;
+            return;
+        }
+        drop_line(nullptr);
+    }
 
     // The discard step after a read that found no number; returns the start
     // of the offending text, from where the read began to its line end.
@@ -147,12 +190,14 @@ public:
     }
 
 private:
+    Token read_any_number();
     void drop_line(Excerpt* dropped);
     bool refill();
     void pass_byte_order_mark();
 
     ByteSource& keyboard_;
     ConsoleWriter& screen_;
+    // The input, and one byte more: a NUL always stands at buffer_[end_].
     std::unique_ptr<char[]> buffer_;
     std::size_t position_ = 0;
     std::size_t end_ = 0;
@@ -160,8 +205,11 @@ private:
     bool started_ = false;       // the byte-order mark has been looked for
     bool line_pending_ = false;  // the discard step has a line to drop
     std::uint64_t line_ = 1;     // the line of the byte at position_
-    bool after_cr_ = false;      // the byte before position_ was a CR
+    bool after_cr_ = false;      // the byte before position_, the last read, was a CR
     bool inside_line_ = false;   // the last byte read was no line end
+
+    float number_ = 0.0F;
+    bool number_is_short_ = false;
 
     NumberScanner scanner_;
     bool scanning_ = false;

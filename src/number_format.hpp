@@ -14,7 +14,8 @@ namespace translate_points {
 inline constexpr std::size_t kMaxFixed6Length = 1 + 39 + 1 + 6;
 
 // Writes value, which must be finite, at out and returns a pointer past the
-// last character written.  out must have room for kMaxFixed6Length bytes.
+// last character written.  out must have room for kMaxFixed6Length bytes;
+// bytes beyond the text, within that room, may be overwritten.
 char* format_fixed6(float value, char* out);
 
 }  // namespace translate_points

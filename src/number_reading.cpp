@@ -1,9 +1,13 @@
 #include "number_reading.hpp"
 
+#include "short_number.hpp"
+
 #include <fast_float/fast_float.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace translate_points {
@@ -169,6 +173,68 @@ void NumberScanner::finish() {
         break;
     }
 }
+
+namespace short_numbers {
+namespace {
+
+constexpr int kMaxShortDigits = 19;  // 10^19 - 1 fits in 64 bits
+
+// Appends the run of digits at p to significand, a word at a time, and
+// returns its length; a length above limit means the run is too long, and
+// significand is of no use then.  Reads at most limit + 8 bytes.
+int take_digit_run(const char* p, int limit, std::uint64_t& significand) {
+    int count = 0;
+    for (;;) {
+        const std::uint64_t values = load_word(p + count) ^ kZeros;
+        const int n = first_stop(values);
+        if (n < 8) {
+            significand = significand * kPowersOfTenInt[n] + leading_digits(values, n);
+            return count + n;
+        }
+        significand = significand * 100'000'000 + eight_digits(values);
+        count += 8;
+        if (count > limit) return count;
+    }
+}
+
+// Up to 19 digits: a digit run of any length, a word at a time.
+ShortNumber read_digit_runs(const char* first) {
+    const char* p = first;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+
+    // At most 1 + 27 bytes for the integer part, then 1 + 27 for the
+    // fraction: well within kShortNumberWindow.
+    std::uint64_t significand = 0;
+    const int integer_digits = take_digit_run(p, kMaxShortDigits, significand);
+    if (integer_digits > kMaxShortDigits) return kNotShort;
+    p += integer_digits;
+    int fraction_digits = 0;
+    if (*p == '.') {
+        ++p;
+        fraction_digits = take_digit_run(p, kMaxShortDigits - integer_digits, significand);
+        p += fraction_digits;
+    }
+    const int digits = integer_digits + fraction_digits;
+    if (digits == 0 || digits > kMaxShortDigits || (*p | 0x20) == 'e') return kNotShort;
+
+    float magnitude = 0.0F;
+    if (fraction_digits == 0) {
+        // An integer: its conversion rounds once.
+        magnitude = static_cast<float>(significand);
+    } else if (significand < (std::uint64_t{1} << 50) && fraction_digits <= kMaxQuotientDigits) {
+        magnitude = short_quotient(significand, fraction_digits);
+    } else {
+        return kNotShort;
+    }
+    return {p, negative ? -magnitude : magnitude};
+}
+
+}  // namespace
+
+ShortNumber read_beyond_a_word(const char* first) { return read_digit_runs(first); }
+
+}  // namespace short_numbers
 
 ScannedNumber scan_number(std::string_view text) {
     NumberScanner scanner;

@@ -8,6 +8,9 @@
 //   2. to_float: arithmetic only.  It turns a DecimalRecord into the nearest
 //      single-precision value (ties to even), exactly, however many digits.
 //
+// And, for the short numbers that make up nearly all real input, both at
+// once: read_short_number in short_number.hpp.
+//
 // The number grammar: an optional sign, then digits with at most one decimal
 // point before, among or after them (at least one digit in all), then, only
 // if digits were seen, an optional exponent: e or E, an optional sign and at

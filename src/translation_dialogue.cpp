@@ -109,8 +109,10 @@ public:
             case ConsoleReader::Token::kNumber:
                 break;
             }
-            const float number = to_float(keyboard_.record());
-            if (std::isfinite(number) && std::isfinite(number + addend)) return number;
+            const float number = keyboard_.number();
+            if (keyboard_.number_is_short() || (std::isfinite(number) && std::isfinite(number + addend))) {
+                return number;
+            }
             refuse(value, std::isfinite(number) ? "translated value out of range" : "out of range",
                    keyboard_.number_text());
             keyboard_.discard_step();

@@ -1,11 +1,14 @@
 #include "number_reading.hpp"
 
+#include "short_number.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -188,6 +191,58 @@ TEST(NumberReading, RandomTextAgreesWithStrtof) {
         if (text[0] == ' ' || text[0] == '\n') continue;  // strtof would skip it
         expect_matches_strtof(text);
         if (HasFailure()) return;
+    }
+}
+
+TEST(NumberReading, TheFastPathTakesShortNumbersAsTheGeneralPathDoes) {
+    const struct {
+        std::string text;
+        std::size_t length;  // of the number it takes; 0: it leaves the text to the general path
+    } cases[] = {
+        // clang-format off
+        {"-203.056\n", 8},
+        {"5\n", 1},
+        {"5.\n", 2},
+        {".5\n", 2},
+        {"+.5 x", 3},
+        {"-0\n", 2},
+        {"0.000\n", 5},
+        {"1234567\n", 7},
+        {"12345678\n", 8},                 // 8 digits before the point
+        {"1234567.1234567\r\n", 15},       // a fraction that goes on into a second word
+        {"-122.4194155\n", 12},            // map degrees
+        {"12345678.1234567\n", 16},        // 15 digits, 8 before the point
+        {"9999999999999999999\n", 19},     // the largest integer it takes
+        {"16777217\n", 8},                 // a tie, to even
+        {"1.2.3", 3},
+        {"7abc", 1},
+        {"123456789012.3456789\n", 0},     // 19 digits: too many for an exact quotient
+        {"0.1234567890123\n", 0},          // 13 decimals
+        {"99999999999999999999\n", 0},     // 20 digits
+        {"1e5\n", 0},
+        {"2.5E-1\n", 0},
+        {"5e\n", 0},
+        {"abc\n", 0},
+        {"-\n", 0},
+        {".\n", 0},
+        {"-.e5", 0},
+        {" 5\n", 0},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("text \"" + c.text + "\"");
+        char window[2 * kShortNumberWindow] = {};
+        std::memcpy(window, c.text.data(), c.text.size());
+        const ShortNumber number = read_short_number(window);
+        if (c.length == 0) {
+            EXPECT_EQ(number.end, nullptr);
+            continue;
+        }
+        ASSERT_NE(number.end, nullptr);
+        EXPECT_EQ(number.end - window, static_cast<std::ptrdiff_t>(c.length));
+        const ScannedNumber general = scan_number(c.text);
+        EXPECT_EQ(general.length, c.length);
+        expect_same_float(number.value, to_float(general.record), c.text);
     }
 }
 

@@ -139,6 +139,8 @@ const std::vector<DialogueCase>& dialogue_cases() {
          "", 0},
         {"line ends mixed", "10\r\n20\r1\n\r\n\r2 dropped\r\r\n3\n4",
          kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"), "", 0},
+        {"an empty line after a CR LF", "3\r\n\nabc\n20\n", kOpening + kAcknowledgement,
+         "translate-points: line 3: offset y: not a number: \"abc\"\n", 0},
         {"a CR LF is one line end", "10\r\n\r\nnone\r\r\nnone\n\rnone\r\n", kOpening,
          "translate-points: line 3: offset y: not a number: \"none\"\n"
          "translate-points: line 5: offset y: not a number: \"none\"\n"
@@ -200,7 +202,7 @@ TEST(TranslationDialogue, RunsAsTheUserExpects) {
 
 TEST(TranslationDialogue, InputArrivingInPiecesOfAnySizeGivesTheSameRun) {
     for (const DialogueCase& c : dialogue_cases()) {
-        for (const std::size_t chunk : {1, 2, 3, 7}) {
+        for (const std::size_t chunk : {1, 2, 3, 4, 5, 7}) {
             SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(chunk));
             const Transcript got = run(c.input, chunk);
             EXPECT_EQ(got.screen, c.screen);
