@@ -1,11 +1,14 @@
-// Nanoseconds to read one number and to print one.
+// Nanoseconds to read one number (by the fast path, and by the general
+// path) and to print one.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "number_format.hpp"
 #include "number_reading.hpp"
+#include "short_number.hpp"
 
 namespace {
 
@@ -16,7 +19,21 @@ using translate_points::to_float;
 
 const std::vector<std::string> kTexts = {"-123.456", "987.001", "0.5", "-0.125", "42", "3.14159265358979"};
 
-// As the program reads: one scanner, reset for each number, and the number
+// As the program reads most numbers: from a buffer with room to spare.
+void ReadShortNumber(benchmark::State& state) {
+    std::vector<std::vector<char>> windows;
+    for (const std::string& text : kTexts) {
+        windows.emplace_back(2 * translate_points::kShortNumberWindow, '\0');
+        std::memcpy(windows.back().data(), (text + "\n").data(), text.size() + 1);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(translate_points::read_short_number(windows[i++ % windows.size()].data()));
+    }
+}
+BENCHMARK(ReadShortNumber);
+
+// The general path: one scanner, reset for each number, and the number
 // followed by its line end.
 void ReadNumber(benchmark::State& state) {
     std::vector<std::string> lines;
