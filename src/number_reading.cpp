@@ -218,16 +218,15 @@ ShortNumber read_digit_runs(const char* first) {
     const int digits = integer_digits + fraction_digits;
     if (digits == 0 || digits > kMaxShortDigits || (*p | 0x20) == 'e') return kNotShort;
 
-    float magnitude = 0.0F;
     if (fraction_digits == 0) {
         // An integer: its conversion rounds once.
-        magnitude = static_cast<float>(significand);
-    } else if (significand < (std::uint64_t{1} << 50) && fraction_digits <= kMaxQuotientDigits) {
-        magnitude = short_quotient(significand, fraction_digits);
-    } else {
-        return kNotShort;
+        const auto magnitude = static_cast<float>(significand);
+        return {p, negative ? -magnitude : magnitude};
     }
-    return {p, negative ? -magnitude : magnitude};
+    if (significand < (std::uint64_t{1} << 50) && fraction_digits <= kMaxQuotientDigits) {
+        return {p, short_quotient(significand, fraction_digits, negative)};
+    }
+    return kNotShort;
 }
 
 }  // namespace

@@ -76,10 +76,17 @@ constexpr std::uint64_t leading_digits(std::uint64_t values, int n) {
 }
 
 constexpr std::uint64_t kPowersOfTenInt[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+// 10^k and -10^k side by side: dividing by the latter gives the sign with
+// no branch on it (the sign of a coordinate in a file is as good as random).
+constexpr double kPowersOfTen[13][2] = {{1e0, -1e0},   {1e1, -1e1},   {1e2, -1e2},  {1e3, -1e3}, {1e4, -1e4},
+                                        {1e5, -1e5},   {1e6, -1e6},   {1e7, -1e7},  {1e8, -1e8}, {1e9, -1e9},
+                                        {1e10, -1e10}, {1e11, -1e11}, {1e12, -1e12}};
 constexpr int kMaxQuotientDigits = 12;
 
-// w / 10^k, rounded once to float, for w < 2^50 and k <= 12.
+// w / 10^k, or -w / 10^k where negative, rounded once to float, for
+// w < 2^50 and k <= 12.  (Rounding to nearest is the same on either side
+// of zero, so take the positive quotient below; a zero w gives a zero of
+// the sign asked for.)
 //
 // w and 10^k are exact doubles: the division rounds once, to double, and
 // the conversion to float rounds again.  The second rounding errs only where
@@ -96,8 +103,8 @@ constexpr int kMaxQuotientDigits = 12;
 // no midpoint, and the float is the one nearest to x.  (The exhaustive
 // tests check it on every number of up to 8 digits, on the 9 digits of
 // every float, and on random short numbers of every shape.)
-inline float short_quotient(std::uint64_t w, int k) {
-    return static_cast<float>(static_cast<double>(static_cast<std::int64_t>(w)) / kPowersOfTen[k]);
+inline float short_quotient(std::uint64_t w, int k, bool negative) {
+    return static_cast<float>(static_cast<double>(static_cast<std::int64_t>(w)) / kPowersOfTen[k][negative]);
 }
 
 // read_short_number for the rest: 8 digits or more before the point, or
@@ -117,20 +124,26 @@ inline ShortNumber read_short_number(const char* first) {
     // that goes on into one more word.
     const std::uint64_t values = load_word(p) ^ kZeros;
     const std::uint64_t stops = non_digits(values);
+    if (stops == 0) return read_beyond_a_word(first);
     const int integer_digits = std::countr_zero(stops) / 8;
-    if (integer_digits == 8) return read_beyond_a_word(first);
 
     std::uint64_t significand = 0;
     int fraction_digits = 0;
     if (p[integer_digits] == '.') {
-        // The next stop after the point ends the fraction, and the point is
-        // squeezed out: the bytes after it move down one place.
+        // The point is squeezed out: the bytes after it move down one
+        // place, and the next stop among them ends the fraction.  Of the
+        // squeezed word's 8 bytes the last is unknown (it was the next
+        // word's first), so it counts as a stop: with that, the word whose
+        // zeros are counted is never zero, and is counted without a branch
+        // (whether the fraction ends in this word or goes on is as good as
+        // random in a file).
         const std::uint64_t below_point = (std::uint64_t{1} << (8 * integer_digits)) - 1;
-        const int end = std::countr_zero(stops & ~below_point << 8) / 8;
         const std::uint64_t squeezed = (values & below_point) | ((values >> 8) & ~below_point);
-        if (end < 8) {
-            fraction_digits = end - integer_digits - 1;
-            significand = leading_digits(squeezed, end - 1);
+        const std::uint64_t stops_after_point = ((stops >> 8) & ~below_point) | std::uint64_t{1} << 63;
+        const int digits = std::countr_zero(stops_after_point) / 8;
+        if (digits < 7) {
+            fraction_digits = digits - integer_digits;
+            significand = leading_digits(squeezed, digits);
         } else {
             // The fraction goes on into the next word (map degrees with 7
             // decimals, say): at most 14 digits in all.
@@ -152,8 +165,7 @@ inline ShortNumber read_short_number(const char* first) {
 
     // Below 10^14: an exact float if it is an integer below 10^7, and a
     // short quotient otherwise.
-    const float magnitude = short_quotient(significand, fraction_digits);
-    return {p, negative ? -magnitude : magnitude};
+    return {p, short_quotient(significand, fraction_digits, negative)};
 }
 
 }  // namespace translate_points
