@@ -4,6 +4,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -14,6 +15,17 @@ namespace translate_points {
 namespace {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the run of digits from p, 8 bytes at a time while 8 are there.
+const char* end_of_digits(const char* p, const char* last) {
+    using short_numbers::kZeros;
+    for (; last - p >= 8; p += 8) {
+        const std::uint64_t stops = short_numbers::non_digits(short_numbers::load_word(p) ^ kZeros);
+        if (stops != 0) return p + std::countr_zero(stops) / 8;
+    }
+    while (p != last && is_digit(*p)) ++p;
+    return p;
+}
 
 // Exponent digits stop counting here; the number is then far outside the
 // range of any float, and only its sign still matters.
@@ -37,36 +49,26 @@ void NumberScanner::reset() {
 }
 
 const char* NumberScanner::take_digits(const char* p, const char* last) {
-    // Held in locals for the loop: this is where long inputs spend their time.
+    // A run of digits is found first and then kept whole: this is where long
+    // inputs spend their time.
     const bool integer_part = state_ == State::kInteger;
     const char* const start = p;
-    bool significant = seen_significant_;
-    std::uint32_t count = record_.digit_count;
-    std::int64_t point = record_.point;
-    bool dropped_nonzero = record_.dropped_nonzero;
-    for (; p != last && is_digit(*p); ++p) {
-        const char digit = *p;
-        if (!significant) {
-            // A leading zero: before the point it adds nothing; after it, it
-            // moves the first significant digit one place further right.
-            if (digit == '0') {
-                if (!integer_part) --point;
-                continue;
-            }
-            significant = true;
-        }
-        if (integer_part) ++point;
-        if (count < DecimalRecord::kKeptDigits) {
-            record_.digits[count++] = digit;
-        } else {
-            dropped_nonzero |= digit != '0';
-        }
+    if (!seen_significant_) {
+        // Leading zeros: before the point they add nothing; after it, each
+        // moves the first significant digit one place further right.
+        while (p != last && *p == '0') ++p;
+        if (!integer_part) record_.point -= p - start;
+        seen_significant_ = p != last && is_digit(*p);
     }
+    const char* const run = p;
+    p = end_of_digits(p, last);
+    const auto length = static_cast<std::size_t>(p - run);
+    if (integer_part) record_.point += static_cast<std::int64_t>(length);
+    const std::size_t kept = std::min(length, DecimalRecord::kKeptDigits - record_.digit_count);
+    std::memcpy(record_.digits.data() + record_.digit_count, run, kept);
+    record_.digit_count += static_cast<std::uint32_t>(kept);
+    for (const char* q = run + kept; q != p && !record_.dropped_nonzero; ++q) record_.dropped_nonzero = *q != '0';
     seen_digit_ = seen_digit_ || p != start;
-    seen_significant_ = significant;
-    record_.digit_count = count;
-    record_.point = point;
-    record_.dropped_nonzero = dropped_nonzero;
     return p;
 }
 
@@ -273,22 +275,21 @@ float to_float(const DecimalRecord& record) {
         }
     }
 
-    // General path: hand the kept digits to fast_float's exact conversion as
-    // an integer mantissa with an exponent.  A dropped nonzero tail is stood
-    // in for by one more digit 1: no float and no halfway point between two
-    // floats lies between the kept digits and the true value, so both round
-    // alike.  fast_float gives an infinity for an overflow and a zero for an
+    // General path: hand the kept digits to fast_float's exact conversion in
+    // the record's own form, 0.d1 d2 ... e point (a fraction, which it reads
+    // 8 digits at a time).  A dropped nonzero tail is stood in for by one
+    // more digit 1: no float and no halfway point between two floats lies
+    // between the kept digits and the true value, so both round alike.
+    // fast_float gives an infinity for an overflow and a zero for an
     // underflow.
     char text[DecimalRecord::kKeptDigits + 32];
-    char* out = text;
-    for (std::uint32_t i = 0; i < count; ++i) *out++ = record.digits[i];
-    std::int64_t exponent = exponent10;
-    if (record.dropped_nonzero) {
-        *out++ = '1';
-        --exponent;
-    }
+    text[0] = '0';
+    text[1] = '.';
+    std::memcpy(text + 2, record.digits.data(), count);
+    char* out = text + 2 + count;
+    if (record.dropped_nonzero) *out++ = '1';
     *out++ = 'e';
-    out = std::to_chars(out, text + sizeof text, exponent).ptr;
+    out = std::to_chars(out, text + sizeof text, record.point).ptr;
 
     float magnitude = 0.0F;
     fast_float::from_chars(text, out, magnitude);
