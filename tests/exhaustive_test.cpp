@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -154,7 +155,11 @@ public:
             *p++ = '.';
             std::memcpy(p, ds + 1, 8);
             p += 8;
-            p += std::snprintf(p, 8, "e%d", exponent);
+            *p++ = 'e';
+            if (exponent < 0) *p++ = '-';
+            const int power = std::abs(exponent);  // at most 45
+            if (power >= 10) *p++ = static_cast<char>('0' + power / 10);
+            *p++ = static_cast<char>('0' + power % 10);
         } else if (exponent < 0) {
             *p++ = '0';
             *p++ = '.';
