@@ -65,7 +65,12 @@ const char* NumberScanner::take_digits(const char* p, const char* last) {
     const auto length = static_cast<std::size_t>(p - run);
     if (integer_part) record_.point += static_cast<std::int64_t>(length);
     const std::size_t kept = std::min(length, DecimalRecord::kKeptDigits - record_.digit_count);
-    std::memcpy(record_.digits.data() + record_.digit_count, run, kept);
+    char* const into = record_.digits.data() + record_.digit_count;
+    if (kept <= 8 && record_.digit_count + 8 <= DecimalRecord::kKeptDigits && last - run >= 8) {
+        std::memcpy(into, run, 8);  // a short run as one word; what lies past it is no kept digit
+    } else {
+        std::memcpy(into, run, kept);
+    }
     record_.digit_count += static_cast<std::uint32_t>(kept);
     for (const char* q = run + kept; q != p && !record_.dropped_nonzero; ++q) record_.dropped_nonzero = *q != '0';
     seen_digit_ = seen_digit_ || p != start;

@@ -39,8 +39,9 @@ struct DecimalRecord {
     std::uint32_t digit_count = 0;  // number of kept digits
     bool dropped_nonzero = false;   // a nonzero digit beyond the kept ones
     std::int64_t point = 0;         // decimal point position, see above
-    // '0'..'9', digit_count of them; the rest is left uninitialized, as a
-    // number is read for every value of a long input.
+    // '0'..'9', digit_count of them; the rest means nothing (it is left
+    // uninitialized, as a number is read for every value of a long input,
+    // and may hold the bytes that followed a short run of digits).
     std::array<char, kKeptDigits> digits;
 };
 
