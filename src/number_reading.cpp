@@ -5,6 +5,7 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -223,7 +224,8 @@ ShortNumber read_digit_runs(const char* first) {
         p += fraction_digits;
     }
     const int digits = integer_digits + fraction_digits;
-    if (digits == 0 || digits > kMaxShortDigits || (*p | 0x20) == 'e') return kNotShort;
+    if (digits == 0 || digits > kMaxShortDigits) return kNotShort;
+    if ((*p | 0x20) == 'e') return read_exponent(p, significand, fraction_digits, negative);
 
     if (fraction_digits == 0) {
         // An integer: its conversion rounds once.
@@ -236,9 +238,48 @@ ShortNumber read_digit_runs(const char* first) {
     return kNotShort;
 }
 
+// For every k up to 15, the largest w whose product w 10^k is at most 2^53,
+// so that the product is an exact double.
+constexpr auto kMaxExactFactors = [] {
+    std::array<std::uint64_t, 16> limits{};
+    for (std::size_t k = 0; k < limits.size(); ++k) {
+        std::uint64_t power = 1;
+        for (std::size_t i = 0; i < k; ++i) power *= 10;
+        limits[k] = (std::uint64_t{1} << 53) / power;
+    }
+    return limits;
+}();
+
 }  // namespace
 
 ShortNumber read_beyond_a_word(const char* first) { return read_digit_runs(first); }
+
+ShortNumber read_exponent(const char* mark, std::uint64_t significand, int fraction_digits, bool negative) {
+    const char* p = mark + 1;
+    const bool exponent_negative = *p == '-';
+    p += static_cast<int>(*p == '-' || *p == '+');
+    const std::uint64_t values = load_word(p) ^ kZeros;
+    const int exponent_digits = first_stop(values);
+    // With no digit after it, the mark is no part of the number; and an
+    // exponent of 8 digits or more is far out of range, or padded with zeros.
+    if (exponent_digits == 0 || exponent_digits == 8) return kNotShort;
+    p += exponent_digits;
+    const auto exponent = static_cast<int>(leading_digits(values, exponent_digits));
+    // The value is significand / 10^places.
+    const int places = exponent_negative ? fraction_digits + exponent : fraction_digits - exponent;
+    if (places >= 0) {
+        if (places > kMaxQuotientDigits || significand >= (std::uint64_t{1} << 50)) return kNotShort;
+        return {p, short_quotient(significand, places, negative)};
+    }
+    // significand 10^-places is exact, so only its conversion to float
+    // rounds; and it is at most 2^53.
+    const int scale = -places;
+    if (static_cast<std::size_t>(scale) >= kMaxExactFactors.size() || significand > kMaxExactFactors[scale]) {
+        return kNotShort;
+    }
+    return {p, static_cast<float>(static_cast<double>(static_cast<std::int64_t>(significand)) *
+                                  kPowersOfTen[scale][negative])};
+}
 
 }  // namespace short_numbers
 

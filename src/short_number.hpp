@@ -2,10 +2,12 @@
 // one pass, a word of 8 bytes at a time, with no branch per character.
 //
 // A short number is an optional sign and at most 19 digits with at most one
-// decimal point, and no exponent.  read_short_number gives the same end and
-// value as scan_number and to_float (number_reading.hpp), which remain the
-// definition; it leaves what it does not take (a longer number, one with an
-// exponent, text that is no number) to them.
+// decimal point, and an exponent only where the value is then still one
+// exact double division or multiplication away (2.5e-3, -1.90e3).
+// read_short_number gives the same end and value as scan_number and
+// to_float (number_reading.hpp), which remain the definition; it leaves what
+// it does not take (a longer number, a far exponent, text that is no number)
+// to them.
 #pragma once
 
 #include <bit>
@@ -76,11 +78,12 @@ constexpr std::uint64_t leading_digits(std::uint64_t values, int n) {
 }
 
 constexpr std::uint64_t kPowersOfTenInt[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
-// 10^k and -10^k side by side: dividing by the latter gives the sign with
-// no branch on it (the sign of a coordinate in a file is as good as random).
-constexpr double kPowersOfTen[13][2] = {{1e0, -1e0},   {1e1, -1e1},   {1e2, -1e2},  {1e3, -1e3}, {1e4, -1e4},
-                                        {1e5, -1e5},   {1e6, -1e6},   {1e7, -1e7},  {1e8, -1e8}, {1e9, -1e9},
-                                        {1e10, -1e10}, {1e11, -1e11}, {1e12, -1e12}};
+// 10^k and -10^k side by side, all exact doubles: dividing by the latter
+// gives the sign with no branch on it (the sign of a coordinate in a file is
+// as good as random).
+constexpr double kPowersOfTen[16][2] = {
+    {1e0, -1e0}, {1e1, -1e1}, {1e2, -1e2},   {1e3, -1e3},   {1e4, -1e4},   {1e5, -1e5},   {1e6, -1e6},   {1e7, -1e7},
+    {1e8, -1e8}, {1e9, -1e9}, {1e10, -1e10}, {1e11, -1e11}, {1e12, -1e12}, {1e13, -1e13}, {1e14, -1e14}, {1e15, -1e15}};
 constexpr int kMaxQuotientDigits = 12;
 
 // w / 10^k, or -w / 10^k where negative, rounded once to float, for
@@ -110,6 +113,12 @@ inline float short_quotient(std::uint64_t w, int k, bool negative) {
 // read_short_number for the rest: 8 digits or more before the point, or
 // more than 14 in all.
 [[nodiscard]] ShortNumber read_beyond_a_word(const char* first);
+
+// read_short_number for a number whose digits are read, significand with
+// fraction_digits of them after the point, when mark points at an exponent
+// mark ('e' or 'E') after them.
+[[nodiscard]] ShortNumber read_exponent(const char* mark, std::uint64_t significand, int fraction_digits,
+                                        bool negative);
 
 }  // namespace short_numbers
 
@@ -160,8 +169,8 @@ inline ShortNumber read_short_number(const char* first) {
         significand = leading_digits(values, integer_digits);
     }
     p += integer_digits + fraction_digits;
-    // No digit is no number, and an exponent is the general path's to read.
-    if (integer_digits + fraction_digits == 0 || (*p | 0x20) == 'e') return kNotShort;
+    if (integer_digits + fraction_digits == 0) return kNotShort;  // no digit, no number
+    if ((*p | 0x20) == 'e') return read_exponent(p, significand, fraction_digits, negative);
 
     // Below 10^14: an exact float if it is an integer below 10^7, and a
     // short quotient otherwise.

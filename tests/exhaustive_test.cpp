@@ -212,9 +212,14 @@ TEST(Exhaustive, EveryFloatIsReadBackFromItsNineDigits) {
                 failures.add(std::string(number) + ": general path gives " + hex(general_bits(number)) + ", want " +
                              hex(static_cast<std::uint32_t>(bits)));
             }
-            if (!fixed) continue;
+            // The fast path takes every fixed form, and the exponent forms
+            // one exact multiplication or division away (e9 to e15, e-4).
             const Window window(number);
             const ShortNumber read = read_short_number(window.bytes);
+            if (read.end == nullptr) {
+                if (fixed) failures.add(std::string(number) + ": not taken by the fast path");
+                continue;
+            }
             if (read.end != window.bytes + window.size || std::bit_cast<std::uint32_t>(read.value) != bits) {
                 failures.add(std::string(number) + ": fast path gives " +
                              hex(std::bit_cast<std::uint32_t>(read.value)));
@@ -351,9 +356,10 @@ TEST(Exhaustive, EveryMidpointBetweenFloatsRoundsToNearestEven) {
 }
 
 // Every number of up to 8 digits with the point at each place (and none),
-// and random ones of every shape the fast path takes up to 19 digits: where
-// it takes a number, it must end it and value it as the general path does;
-// and it must take every form of at most 14 digits that it promises.
+// and random ones of every shape the fast path takes up to 19 digits, with
+// and without an exponent: where it takes a number, it must end it and value
+// it as the general path does; and it must take every form of at most 14
+// digits that it promises.
 TEST(Exhaustive, TheFastPathAgreesWithTheGeneralPath) {
     Failures failures;
     std::atomic<std::uint64_t> taken{0};
@@ -386,7 +392,7 @@ TEST(Exhaustive, TheFastPathAgreesWithTheGeneralPath) {
     });
 
     // Random shapes: sign, integer digits, point, fraction digits, leading
-    // zeros, and what follows.
+    // zeros, an exponent, and what follows.
     const std::uint64_t random_checked = on_every_core(1 << 12, 1, [&](std::uint64_t seed, std::uint64_t) {
         std::mt19937_64 random(seed);
         static constexpr const char* kSigns[] = {"", "-", "+"};
@@ -394,23 +400,53 @@ TEST(Exhaustive, TheFastPathAgreesWithTheGeneralPath) {
         std::uint64_t count = 0;
         for (int i = 0; i < 20'000; ++i) {
             std::string text = kSigns[random() % 3];
+            // The digits, and the number they spell while it fits in 64 bits.
+            std::uint64_t significand = 0;
+            const auto add_digit = [&](int digit) {
+                text += static_cast<char>('0' + digit);
+                significand = significand * 10 + static_cast<std::uint64_t>(digit);
+            };
             const int integer_digits = static_cast<int>(random() % 21);
             const bool point = random() % 4 != 0;
             const int fraction_digits = point ? static_cast<int>(random() % 21) : 0;
             const int zeros = static_cast<int>(random() % 4);
-            for (int d = 0; d < integer_digits; ++d) text += static_cast<char>('0' + (d < zeros ? 0 : random() % 10));
+            for (int d = 0; d < integer_digits; ++d) add_digit(d < zeros ? 0 : static_cast<int>(random() % 10));
             if (point) text += '.';
-            for (int d = 0; d < fraction_digits; ++d) text += static_cast<char>('0' + random() % 10);
+            for (int d = 0; d < fraction_digits; ++d) add_digit(static_cast<int>(random() % 10));
+            // The exponent (up to 9 digits, at times zeros first), and the
+            // power of ten the significand is then to be divided by.
+            const bool exponent = random() % 3 == 0;
+            int exponent_digits = 0;
+            long long places = fraction_digits;
+            if (exponent) {
+                text += random() % 2 != 0 ? 'e' : 'E';
+                const std::string sign = kSigns[random() % 3];
+                text += sign;
+                exponent_digits = static_cast<int>(random() % 10);
+                const int exponent_zeros = static_cast<int>(random() % 3);
+                long long value = 0;
+                for (int d = 0; d < exponent_digits; ++d) {
+                    const int digit = d < exponent_zeros ? 0 : static_cast<int>(random() % 10);
+                    text += static_cast<char>('0' + digit);
+                    value = value * 10 + digit;
+                }
+                places += sign == "-" ? value : -value;
+            }
             const std::string end = kEnds[random() % (sizeof kEnds / sizeof kEnds[0])];
             Window window(text);
             std::memcpy(window.bytes + text.size(), end.c_str(), end.size() + 1);
             const ShortNumber number = read_short_number(window.bytes);
             ++count;
             if (number.end == nullptr) {
-                if (integer_digits + fraction_digits > 0 && integer_digits + fraction_digits <= 14 &&
-                    integer_digits < 8 && fraction_digits <= 12 && end[0] != 'e' && end[0] != 'E') {
-                    failures.add(text + ": not taken");
-                }
+                const int digits = integer_digits + fraction_digits;
+                const bool fits = digits > 0 && digits <= 14 && integer_digits < 8 && fraction_digits <= 12;
+                // A product, significand 10^-places, is exact up to 2^53.
+                std::uint64_t limit = std::uint64_t{1} << 53;
+                for (long long k = places; k < 0 && limit > 0; ++k) limit /= 10;
+                const bool exact = exponent ? exponent_digits >= 1 && exponent_digits <= 7 &&
+                                                  (places >= 0 ? places <= 12 : places >= -15 && significand <= limit)
+                                            : end[0] != 'e' && end[0] != 'E';
+                if (fits && exact) failures.add(text + ": not taken");
                 continue;
             }
             const ScannedNumber general = scan_number(std::string_view(window.bytes, text.size() + end.size()));

@@ -219,9 +219,21 @@ TEST(NumberReading, TheFastPathTakesShortNumbersAsTheGeneralPathDoes) {
         {"123456789012.3456789\n", 0},     // 19 digits: too many for an exact quotient
         {"0.1234567890123\n", 0},          // 13 decimals
         {"99999999999999999999\n", 0},     // 20 digits
-        {"1e5\n", 0},
-        {"2.5E-1\n", 0},
-        {"5e\n", 0},
+        {"1e5\n", 3},
+        {"2.5E-1\n", 6},
+        {"-1.90e3\n", 7},
+        {"+7.e+2;", 6},
+        {"-0e-5\n", 5},                   // a zero keeps its sign
+        {"0.000001e12\n", 11},            // an exponent that undoes the fraction
+        {"1.5e15\n", 6},                  // 15 * 10^14: the largest power of ten it multiplies by
+        {"900719925474099e1\n", 17},      // just below 2^53: exact
+        {"1e0000005\n", 9},               // 7 exponent digits
+        {"1e00000005\n", 0},              // 8
+        {"123e15\n", 0},                  // beyond 2^53: the product would round
+        {"900719925474100e1\n", 0},       // just above 2^53
+        {"1e-13\n", 0},                   // too far a power of ten to divide by
+        {"5e\n", 0},                      // the mark is no part of the number
+        {"5e-x\n", 0},
         {"abc\n", 0},
         {"-\n", 0},
         {".\n", 0},
