@@ -3,9 +3,18 @@
 // after the decimal point, from the exact binary value rounded to six
 // decimals with ties to even, a leading '-' whenever the sign bit is set
 // ("-0.000000" included), no '+', no padding and never an exponent.
+//
+// The common case, a value below 2^52 / 10^6 with an integer part below
+// 1000, is written here, inline, where the dialogue prints; the rest in
+// number_format.cpp.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace translate_points {
 
@@ -16,6 +25,76 @@ inline constexpr std::size_t kMaxFixed6Length = 1 + 39 + 1 + 6;
 // Writes value, which must be finite, at out and returns a pointer past the
 // last character written.  out must have room for kMaxFixed6Length bytes;
 // bytes beyond the text, within that room, may be overwritten.
-char* format_fixed6(float value, char* out);
+inline char* format_fixed6(float value, char* out);
+
+// The pieces of format_fixed6.
+namespace fixed6 {
+
+// For every n below 1000, its digits as the bytes of a word, first digit
+// lowest: leading_digits without leading zeros, all_digits with them; and
+// how many digits it takes without them.
+struct DigitTables {
+    std::array<std::uint32_t, 1000> leading_digits;
+    std::array<std::uint32_t, 1000> all_digits;
+    std::array<std::uint8_t, 1000> length;
+};
+
+inline constexpr DigitTables kDigits = [] {
+    DigitTables tables{};
+    for (std::uint32_t n = 0; n < 1000; ++n) {
+        const std::uint32_t hundreds = '0' + n / 100;
+        const std::uint32_t tens = '0' + n / 10 % 10;
+        const std::uint32_t ones = '0' + n % 10;
+        tables.all_digits[n] = hundreds | tens << 8 | ones << 16;
+        tables.length[n] = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+        tables.leading_digits[n] = tables.all_digits[n] >> (8 * (3 - tables.length[n]));
+    }
+    return tables;
+}();
+
+// Stores the low size bytes of word at out, first byte lowest, on a machine
+// of either byte order; writes up to sizeof word bytes.
+template <typename Word>
+void store(Word word, char* out) {
+    if constexpr (std::endian::native == std::endian::big) {
+        for (std::size_t i = 0; i < sizeof word; ++i) out[i] = static_cast<char>(word >> (8 * i));
+    } else {
+        std::memcpy(out, &word, sizeof word);
+    }
+}
+
+// The point and the six decimals of millionths (below 10^6), as one word.
+inline char* write_six_decimals(std::uint32_t millionths, char* out) {
+    const std::uint32_t thousandths = millionths / 1000;
+    const std::uint64_t word = '.' | std::uint64_t{kDigits.all_digits[thousandths]} << 8 |
+                               std::uint64_t{kDigits.all_digits[millionths - thousandths * 1000]} << 32;
+    store(word, out);
+    return out + 7;
+}
+
+// format_fixed6 for the rest: a magnitude (positive) of 1000 or more.
+[[nodiscard]] char* write_large(double magnitude, char* out);
+
+}  // namespace fixed6
+
+inline char* format_fixed6(float value, char* out) {
+    using namespace fixed6;
+    *out = '-';
+    out += std::bit_cast<std::uint32_t>(value) >> 31;  // the sign bit
+    const double magnitude = std::fabs(static_cast<double>(value));
+
+    // A float's 24-bit significand times 10^6 = 15625 * 2^6 needs at most
+    // 38 bits, so this product is exact, and rounding it to an integer in
+    // the default mode (ties to even) gives the six decimals printf gives.
+    // Adding 2^52 leaves units as the last place, so the sum rounds scaled
+    // to an integer, and taking 2^52 away again is exact.
+    const double scaled = magnitude * 1e6;
+    if (scaled >= 999'999'999.5) return write_large(magnitude, out);
+    const auto micro = static_cast<std::uint32_t>(static_cast<std::int64_t>((scaled + 0x1p52) - 0x1p52));
+    const std::uint32_t units = micro / 1'000'000;  // below 1000
+    store(kDigits.leading_digits[units], out);
+    out += kDigits.length[units];
+    return write_six_decimals(micro - units * 1'000'000, out);
+}
 
 }  // namespace translate_points
