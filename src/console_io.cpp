@@ -95,9 +95,12 @@ void ConsoleReader::pass_byte_order_mark() {
     }
 }
 
-ConsoleReader::Token ConsoleReader::read_any_number() {
+ConsoleReader::Token ConsoleReader::read_any_number(bool fast_path_declined) {
+    const std::size_t start = position_;
+    bool refilled = false;
     if (!started_) {
         if (end_ == 0 && !refill()) return Token::kEndOfInput;
+        refilled = true;
         pass_byte_order_mark();
     }
     for (;;) {
@@ -120,22 +123,19 @@ ConsoleReader::Token ConsoleReader::read_any_number() {
         }
         if (position_ != end_) break;
         if (!refill()) return Token::kEndOfInput;
+        refilled = true;
     }
     after_cr_ = false;
+
+    // After white space or a read, the fast path may serve after all.
+    const bool moved = refilled || position_ != start;
+    if ((moved || !fast_path_declined) && end_ - position_ >= kShortNumberWindow && take_short_number()) {
+        return Token::kNumber;
+    }
+
     line_pending_ = true;
     token_start_ = position_;
     token_line_ = line_;
-
-    // After white space, or near the end of the buffer.
-    if (end_ - position_ >= kShortNumberWindow) {
-        const ShortNumber number = read_short_number(buffer_.get() + position_);
-        if (number.end != nullptr) {
-            position_ = static_cast<std::size_t>(number.end - buffer_.get());
-            number_ = number.value;
-            number_is_short_ = true;
-            return Token::kNumber;
-        }
-    }
 
     scanner_.reset();
     scanning_ = true;

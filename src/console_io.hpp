@@ -141,17 +141,9 @@ public:
         // Most numbers stand at the start of their line, well inside the
         // buffer, and are short.  (Until the first read, the buffer is
         // empty, so the byte-order mark is looked for first.)
-        if (end_ - position_ >= kShortNumberWindow) {
-            const ShortNumber number = read_short_number(buffer_.get() + position_);
-            if (number.end != nullptr) {
-                line_pending_ = true;
-                position_ = static_cast<std::size_t>(number.end - buffer_.get());
-                number_ = number.value;
-                number_is_short_ = true;
-                return Token::kNumber;
-            }
-        }
-        return read_any_number();
+        const bool in_window = end_ - position_ >= kShortNumberWindow;
+        if (in_window && take_short_number()) return Token::kNumber;
+        return read_any_number(in_window);
     }
 
     // The value of the last number read.  A short one (see
@@ -190,7 +182,20 @@ public:
     }
 
 private:
-    Token read_any_number();
+    // A short number at position_, where the window of bytes it may read is
+    // in the buffer.
+    bool take_short_number() {
+        const ShortNumber number = read_short_number(buffer_.get() + position_);
+        if (number.end == nullptr) return false;
+        line_pending_ = true;
+        position_ = static_cast<std::size_t>(number.end - buffer_.get());
+        number_ = number.value;
+        number_is_short_ = true;
+        return true;
+    }
+    // The rest of read_number; fast_path_declined: take_short_number has
+    // already found no short number at position_.
+    Token read_any_number(bool fast_path_declined);
     void drop_line(Excerpt* dropped);
     bool refill();
     void pass_byte_order_mark();
