@@ -5,17 +5,9 @@
 namespace translate_points::fixed6 {
 namespace {
 
-// n of 1000 or more in decimal; writes up to 4 bytes beyond.
+// n of 1000 or more in decimal: groups of three from the right, then
+// written from the left.
 char* write_integer(std::uint64_t n, char* out) {
-    if (n < 1'000'000) {  // pixels, metres: two groups of three, as one word
-        const auto thousands = static_cast<std::uint32_t>(n / 1000);
-        const std::uint32_t length = kDigits.length[thousands];
-        store(std::uint64_t{kDigits.leading_digits[thousands]} |
-                  std::uint64_t{kDigits.all_digits[n - std::uint64_t{thousands} * 1000]} << (8 * length),
-              out);
-        return out + length + 3;
-    }
-    // Groups of three from the right, then written from the left.
     std::uint32_t groups[7];
     int count = 0;
     while (n >= 1000) {
@@ -35,8 +27,21 @@ char* write_integer(std::uint64_t n, char* out) {
 
 char* write_large(double magnitude, char* out) {
     const double scaled = magnitude * 1e6;  // exact, as in format_fixed6
+    if (scaled < 999'999'999'999.5) {
+        // An integer part of 4 to 6 digits (pixels, metres): its two groups
+        // of three as one word.
+        const std::uint64_t micro = round_micro(scaled);
+        const auto units = static_cast<std::uint32_t>(micro / 1'000'000);
+        const std::uint32_t thousands = units / 1000;
+        const std::uint32_t length = kDigits.length[thousands];
+        store(std::uint64_t{kDigits.leading_digits[thousands]} |
+                  std::uint64_t{kDigits.all_digits[units - thousands * 1000]} << (8 * length),
+              out);
+        return write_six_decimals(static_cast<std::uint32_t>(micro - std::uint64_t{units} * 1'000'000),
+                                  out + length + 3);
+    }
     if (scaled < 0x1p52) {
-        const auto micro = static_cast<std::uint64_t>(static_cast<std::int64_t>((scaled + 0x1p52) - 0x1p52));
+        const std::uint64_t micro = round_micro(scaled);
         const std::uint64_t units = micro / 1'000'000;
         out = write_integer(units, out);
         return write_six_decimals(static_cast<std::uint32_t>(micro - units * 1'000'000), out);

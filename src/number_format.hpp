@@ -63,6 +63,13 @@ void store(Word word, char* out) {
     }
 }
 
+// scaled, below 2^52, rounded to an integer in the default mode (ties to
+// even): adding 2^52 leaves units as the last place, so the sum rounds
+// scaled to an integer, and taking 2^52 away again is exact.
+inline std::uint64_t round_micro(double scaled) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>((scaled + 0x1p52) - 0x1p52));
+}
+
 // The point and the six decimals of millionths (below 10^6), as one word.
 inline char* write_six_decimals(std::uint32_t millionths, char* out) {
     const std::uint32_t thousandths = millionths / 1000;
@@ -86,11 +93,9 @@ inline char* format_fixed6(float value, char* out) {
     // A float's 24-bit significand times 10^6 = 15625 * 2^6 needs at most
     // 38 bits, so this product is exact, and rounding it to an integer in
     // the default mode (ties to even) gives the six decimals printf gives.
-    // Adding 2^52 leaves units as the last place, so the sum rounds scaled
-    // to an integer, and taking 2^52 away again is exact.
     const double scaled = magnitude * 1e6;
     if (scaled >= 999'999'999.5) return write_large(magnitude, out);
-    const auto micro = static_cast<std::uint32_t>(static_cast<std::int64_t>((scaled + 0x1p52) - 0x1p52));
+    const auto micro = static_cast<std::uint32_t>(round_micro(scaled));
     const std::uint32_t units = micro / 1'000'000;  // below 1000
     store(kDigits.leading_digits[units], out);
     out += kDigits.length[units];
