@@ -49,12 +49,16 @@ inline std::uint64_t load_word(const char* p) {
 }
 
 // values is a word of bytes less '0' (by exclusive or); returns the high bit
-// of each byte that held no digit, that is, whose value is not below 10.
-// Adding 0x76 to the low seven bits of a byte sets its high bit exactly when
-// they are 10 or more, and can carry into no other byte (0x7f + 0x76 is
-// below 0x100); the bytes whose high bit was set already are added back.
+// of each byte that held no digit, that is, whose value is not below 10, up
+// to the first byte that held no ASCII character (0x80 or more).  Adding
+// 0x76 to a byte below 0x80 sets its high bit exactly when it is 10 or more,
+// and carries into no other byte (0x7f + 0x76 is below 0x100); a byte of
+// 0x80 or more has its high bit set already, and only its carry can mark a
+// digit in the byte above it as none.  So every byte that held no digit is
+// marked, and a digit only above such a byte: the first stop, and the
+// first after any ASCII stop, are exact, and those are all that is asked.
 constexpr std::uint64_t non_digits(std::uint64_t values) {
-    return (((values & (0x7f * kEveryByte)) + (0x76 * kEveryByte)) | values) & (0x80 * kEveryByte);
+    return ((values + (0x76 * kEveryByte)) | values) & (0x80 * kEveryByte);
 }
 
 // The index of the first byte that holds no digit, 8 where all do.

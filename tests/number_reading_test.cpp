@@ -194,6 +194,36 @@ TEST(NumberReading, RandomTextAgreesWithStrtof) {
     }
 }
 
+// The word-at-a-time digit test, on every pair of byte values at every
+// place among digits: the first byte that is no digit is found, and so is
+// the first after a point before them.
+TEST(NumberReading, TheDigitTestFindsTheFirstStopAfterAnyBytes) {
+    using short_numbers::kZeros;
+    using short_numbers::load_word;
+    using short_numbers::non_digits;
+    const auto is_digit = [](int byte) { return byte >= '0' && byte <= '9'; };
+    for (int place = 0; place < 7; ++place) {
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                char bytes[8];
+                std::memset(bytes, '7', sizeof bytes);
+                bytes[place] = static_cast<char>(first);
+                bytes[place + 1] = static_cast<char>(second);
+                const int want = is_digit(first) ? (is_digit(second) ? 8 : place + 1) : place;
+                const std::uint64_t stops = non_digits(load_word(bytes) ^ kZeros);
+                ASSERT_EQ(std::countr_zero(stops) / 8, want) << "bytes " << first << ", " << second << " at " << place;
+                if (place == 0) continue;
+                // A point before them, passed over as the fast path does.
+                bytes[place - 1] = '.';
+                const std::uint64_t after_point = non_digits(load_word(bytes) ^ kZeros) & ~std::uint64_t{0}
+                                                                                              << (8 * place);
+                ASSERT_EQ(std::min(8, std::countr_zero(after_point) / 8), want)
+                    << "bytes " << first << ", " << second << " after a point at " << place - 1;
+            }
+        }
+    }
+}
+
 TEST(NumberReading, TheFastPathTakesShortNumbersAsTheGeneralPathDoes) {
     const struct {
         std::string text;
