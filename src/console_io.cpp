@@ -95,7 +95,10 @@ void ConsoleReader::pass_byte_order_mark() {
     }
 }
 
-ConsoleReader::Token ConsoleReader::read_any_number(bool fast_path_declined) {
+ConsoleReader::Token ConsoleReader::read_any_number() {
+    // Where the window is in the buffer, read_number has tried the fast
+    // path here and found no short number.
+    const bool fast_path_declined = end_ - position_ >= kShortNumberWindow;
     const std::size_t start = position_;
     bool refilled = false;
     if (!started_) {

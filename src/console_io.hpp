@@ -141,9 +141,8 @@ public:
         // Most numbers stand at the start of their line, well inside the
         // buffer, and are short.  (Until the first read, the buffer is
         // empty, so the byte-order mark is looked for first.)
-        const bool in_window = end_ - position_ >= kShortNumberWindow;
-        if (in_window && take_short_number()) return Token::kNumber;
-        return read_any_number(in_window);
+        if (end_ - position_ >= kShortNumberWindow && take_short_number()) return Token::kNumber;
+        return read_any_number();
     }
 
     // The value of the last number read.  A short one (see
@@ -193,9 +192,8 @@ private:
         number_is_short_ = true;
         return true;
     }
-    // The rest of read_number; fast_path_declined: take_short_number has
-    // already found no short number at position_.
-    Token read_any_number(bool fast_path_declined);
+    // The rest of read_number.
+    Token read_any_number();
     void drop_line(Excerpt* dropped);
     bool refill();
     void pass_byte_order_mark();
