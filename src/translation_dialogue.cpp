@@ -140,8 +140,11 @@ private:
 };
 
 // The dialogue itself.  It has no end of its own: it ends when the input
-// does (InputEnded) or the console fails (IoError).
-[[noreturn]] void converse(ConsoleReader& keyboard, ConsoleWriter& screen, NumberEntry& entry) {
+// does (InputEnded) or the console fails (IoError).  (Marked hot: GCC
+// compiles a function that only runs once, from main, for size, and would
+// then divide by constants with the slow divide instruction, where every
+// point passes through the translation cycle below.)
+[[noreturn, gnu::hot]] void converse(ConsoleReader& keyboard, ConsoleWriter& screen, NumberEntry& entry) {
     screen.write(kCreditBanner);
     screen.write(kInputPrompt);
 
