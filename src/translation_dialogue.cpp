@@ -141,9 +141,10 @@ private:
 
 // The dialogue itself.  It has no end of its own: it ends when the input
 // does (InputEnded) or the console fails (IoError).  (Marked hot: GCC
-// compiles a function that only runs once, from main, for size, and would
-// then divide by constants with the slow divide instruction, where every
-// point passes through the translation cycle below.)
+// takes the call of a function that never returns for a cold path, as that
+// of abort is, and would compile this one for size, dividing by constants
+// with the slow divide instruction; every point passes through the
+// translation cycle below.)
 [[noreturn, gnu::hot]] void converse(ConsoleReader& keyboard, ConsoleWriter& screen, NumberEntry& entry) {
     screen.write(kCreditBanner);
     screen.write(kInputPrompt);
