@@ -5,8 +5,8 @@
 namespace translate_points::fixed6 {
 namespace {
 
-// n of 1000 or more in decimal: groups of three from the right, then
-// written from the left.
+// n in decimal: groups of three from the right, then written from the
+// left.
 char* write_integer(std::uint64_t n, char* out) {
     std::uint32_t groups[7];
     int count = 0;

@@ -4,8 +4,8 @@
 // decimals with ties to even, a leading '-' whenever the sign bit is set
 // ("-0.000000" included), no '+', no padding and never an exponent.
 //
-// The common case, a value below 2^52 / 10^6 with an integer part below
-// 1000, is written here, inline, where the dialogue prints; the rest in
+// The common case, a value that prints with an integer part below 1000, is
+// written here, inline, where the dialogue prints; the rest in
 // number_format.cpp.
 #pragma once
 
@@ -79,7 +79,7 @@ inline char* write_six_decimals(std::uint32_t millionths, char* out) {
     return out + 7;
 }
 
-// format_fixed6 for the rest: a magnitude (positive) of 1000 or more.
+// format_fixed6 for the rest: a magnitude that prints as 1000 or more.
 [[nodiscard]] char* write_large(double magnitude, char* out);
 
 }  // namespace fixed6

@@ -49,14 +49,14 @@ inline std::uint64_t load_word(const char* p) {
 }
 
 // values is a word of bytes less '0' (by exclusive or); returns the high bit
-// of each byte that held no digit, that is, whose value is not below 10, up
-// to the first byte that held no ASCII character (0x80 or more).  Adding
-// 0x76 to a byte below 0x80 sets its high bit exactly when it is 10 or more,
-// and carries into no other byte (0x7f + 0x76 is below 0x100); a byte of
-// 0x80 or more has its high bit set already, and only its carry can mark a
-// digit in the byte above it as none.  So every byte that held no digit is
-// marked, and a digit only above such a byte: the first stop, and the
-// first after any ASCII stop, are exact, and those are all that is asked.
+// of each byte that held no digit, that is, whose value is not below 10.
+// Adding 0x76 sets the high bit of a byte below 0x80 exactly when it is 10
+// or more, with no carry out of it (0x7f + 0x76 is below 0x100); a byte of
+// 0x80 or more (no ASCII character) has its high bit set already, but its
+// carry may mark the byte above it too.  So every byte that held no digit is
+// marked, and a digit only above a byte that is no ASCII character: the
+// first stop, and the first after an ASCII stop (the point), are exact, and
+// they are all that is asked of it.
 constexpr std::uint64_t non_digits(std::uint64_t values) {
     return ((values + (0x76 * kEveryByte)) | values) & (0x80 * kEveryByte);
 }
