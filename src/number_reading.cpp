@@ -21,8 +21,8 @@ constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 const char* end_of_digits(const char* p, const char* last) {
     using short_numbers::kZeros;
     for (; last - p >= 8; p += 8) {
-        const std::uint64_t stops = short_numbers::non_digits(short_numbers::load_word(p) ^ kZeros);
-        if (stops != 0) return p + std::countr_zero(stops) / 8;
+        const int digits = short_numbers::first_stop(short_numbers::load_word(p) ^ kZeros);
+        if (digits < 8) return p + digits;
     }
     while (p != last && is_digit(*p)) ++p;
     return p;
@@ -208,8 +208,7 @@ int take_digit_run(const char* p, int limit, std::uint64_t& significand) {
 // Up to 19 digits: a digit run of any length, a word at a time.
 ShortNumber read_digit_runs(const char* first) {
     const char* p = first;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
+    const bool negative = take_sign(p);
 
     // At most 1 + 27 bytes for the integer part, then 1 + 27 for the
     // fraction: well within kShortNumberWindow.
@@ -256,8 +255,7 @@ ShortNumber read_beyond_a_word(const char* first) { return read_digit_runs(first
 
 ShortNumber read_exponent(const char* mark, std::uint64_t significand, int fraction_digits, bool negative) {
     const char* p = mark + 1;
-    const bool exponent_negative = *p == '-';
-    p += static_cast<int>(*p == '-' || *p == '+');
+    const bool exponent_negative = take_sign(p);
     const std::uint64_t values = load_word(p) ^ kZeros;
     const int exponent_digits = first_stop(values);
     // With no digit after it, the mark is no part of the number; and an

@@ -61,6 +61,14 @@ constexpr std::uint64_t non_digits(std::uint64_t values) {
     return ((values + (0x76 * kEveryByte)) | values) & (0x80 * kEveryByte);
 }
 
+// Passes over the sign at p, if there is one; returns whether it is '-'.
+// (Without a branch: the sign of a coordinate is as good as random.)
+inline bool take_sign(const char*& p) {
+    const bool negative = *p == '-';
+    p += static_cast<int>(*p == '-' || *p == '+');
+    return negative;
+}
+
 // The index of the first byte that holds no digit, 8 where all do.
 inline int first_stop(std::uint64_t values) { return std::countr_zero(non_digits(values)) / 8; }
 
@@ -129,8 +137,7 @@ inline float short_quotient(std::uint64_t w, int k, bool negative) {
 inline ShortNumber read_short_number(const char* first) {
     using namespace short_numbers;
     const char* p = first;
-    const bool negative = *p == '-';
-    p += static_cast<int>(*p == '-' || *p == '+');
+    const bool negative = take_sign(p);
 
     // Most numbers, digits and point, fit in the word after the sign, with
     // the byte that ends them: fewer than 8 digits in all, or a fraction
