@@ -132,7 +132,7 @@ ConsoleReader::Token ConsoleReader::read_any_number() {
 
     // After white space or a read, the fast path may serve after all.
     const bool moved = refilled || position_ != start;
-    if ((moved || !fast_path_declined) && end_ - position_ >= kShortNumberWindow && take_short_number()) {
+    if ((moved || !fast_path_declined) && end_ - position_ >= kShortNumberWindow && take_short_number(position_)) {
         return Token::kNumber;
     }
 

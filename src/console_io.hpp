@@ -141,7 +141,7 @@ public:
         // Most numbers stand at the start of their line, well inside the
         // buffer, and are short.  (Until the first read, the buffer is
         // empty, so the byte-order mark is looked for first.)
-        if (end_ - position_ >= kShortNumberWindow && take_short_number()) return Token::kNumber;
+        if (end_ - position_ >= kShortNumberWindow && take_short_number(position_)) return Token::kNumber;
         return read_any_number();
     }
 
@@ -170,6 +170,19 @@ public:
         drop_line(nullptr);
     }
 
+    // The discard step and read_number at once, where both take the usual
+    // way: the line of the last number ends right after it, at an LF, and
+    // the next line starts with a short number.  Returns whether they did;
+    // where not, nothing has changed.
+    bool take_next_line_number() {
+        if (!line_pending_ || end_ - position_ <= kShortNumberWindow || buffer_[position_] != '\n' ||
+            !take_short_number(position_ + 1)) {
+            return false;
+        }
+        ++line_;  // the line of the new number, which is pending in turn
+        return true;
+    }
+
     // The discard step after a read that found no number; returns the start
     // of the offending text, from where the read began to its line end.
     Excerpt discard_unreadable();
@@ -181,10 +194,10 @@ public:
     }
 
 private:
-    // A short number at position_, where the window of bytes it may read is
-    // in the buffer.
-    bool take_short_number() {
-        const ShortNumber number = read_short_number(buffer_.get() + position_);
+    // A short number at start, where the window of bytes it may read is in
+    // the buffer.
+    bool take_short_number(std::size_t start) {
+        const ShortNumber number = read_short_number(buffer_.get() + start);
         if (number.end == nullptr) return false;
         line_pending_ = true;
         position_ = static_cast<std::size_t>(number.end - buffer_.get());

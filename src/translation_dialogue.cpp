@@ -120,6 +120,7 @@ public:
     }
 
     float discard_then_read(Value value, float addend = 0.0F) {
+        if (keyboard_.take_next_line_number()) return keyboard_.number();  // short: never refused
         keyboard_.discard_step();
         return read(value, addend);
     }

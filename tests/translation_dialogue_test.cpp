@@ -222,12 +222,14 @@ TEST(TranslationDialogue, RunsLongerThanTheBuffersStayExact) {
         input += std::to_string(i) + ".25\n-" + std::to_string(i) + "e0\n";
         expected += result(std::to_string(i + 10) + ".250000", std::to_string(20 - i) + ".000000");
     }
-    input += "0." + std::string(ConsoleReader::kCapacity, '0') + "1e" + std::to_string(ConsoleReader::kCapacity + 1) +
-             "\n0\n";
+    // Lines 4 to 40,003 were counted on the way.
+    input += "x?\n0." + std::string(ConsoleReader::kCapacity, '0') + "1e" +
+             std::to_string(ConsoleReader::kCapacity + 1) + "\n0\n";
     expected += result("11.000000", "20.000000");
     const Transcript got = run(input);
     EXPECT_EQ(got.screen, expected);
-    EXPECT_EQ(got.messages, "translate-points: line 2: offset y: not a number: \"" + std::string(40, 'q') + "\"...\n");
+    EXPECT_EQ(got.messages, "translate-points: line 2: offset y: not a number: \"" + std::string(40, 'q') +
+                                "\"...\ntranslate-points: line 40004: x: not a number: \"x?\"\n");
     EXPECT_EQ(got.status, 0);
 }
 
