@@ -63,12 +63,11 @@ void store(Word word, char* out) {
     }
 }
 
-// scaled, below 2^52, rounded to an integer in the default mode (ties to
-// even): adding 2^52 leaves units as the last place, so the sum rounds
-// scaled to an integer, and taking 2^52 away again is exact.
-inline std::uint64_t round_micro(double scaled) {
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>((scaled + 0x1p52) - 0x1p52));
-}
+// scaled, below 2^52, rounded to an integer in the current rounding mode:
+// the default, to nearest with ties to even, as nothing here changes it.
+// (One instruction where math functions need not set errno, as this
+// program builds them.)
+inline std::uint64_t round_micro(double scaled) { return static_cast<std::uint64_t>(std::llrint(scaled)); }
 
 // The point and the six decimals of millionths (below 10^6), as one word.
 inline char* write_six_decimals(std::uint32_t millionths, char* out) {
