@@ -150,17 +150,14 @@ inline ShortNumber read_short_number(const char* first) {
     std::uint64_t significand = 0;
     int fraction_digits = 0;
     if (p[integer_digits] == '.') {
-        // The point is squeezed out: the bytes after it move down one
-        // place, and the next stop among them ends the fraction.  Of the
-        // squeezed word's 8 bytes the last is unknown (it was the next
-        // word's first), so it counts as a stop: with that, the word whose
-        // zeros are counted is never zero, and is counted without a branch
-        // (whether the fraction ends in this word or goes on is as good as
-        // random in a file).
+        // The next stop after the point's own ends the number, at byte
+        // digits + 1 of the word (digits counting those on both sides of
+        // the point); where the fraction runs past the word there is none,
+        // and digits is 7.  For the value, the point is squeezed out: the
+        // bytes after it move down one place.
+        const int digits = std::countr_zero(stops & (stops - 1)) / 8 - 1;
         const std::uint64_t below_point = (std::uint64_t{1} << (8 * integer_digits)) - 1;
         const std::uint64_t squeezed = (values & below_point) | ((values >> 8) & ~below_point);
-        const std::uint64_t stops_after_point = ((stops >> 8) & ~below_point) | std::uint64_t{1} << 63;
-        const int digits = std::countr_zero(stops_after_point) / 8;
         if (digits < 7) {
             fraction_digits = digits - integer_digits;
             significand = leading_digits(squeezed, digits);
