@@ -32,22 +32,26 @@ void Excerpt::add(const char* from, std::size_t size) {
     bytes.append(from, std::min(size, room));
 }
 
-ConsoleWriter::ConsoleWriter(ByteSink& sink) : sink_(sink), buffer_(std::make_unique<char[]>(kCapacity)) {}
+ConsoleWriter::ConsoleWriter(ByteSink& sink)
+    : sink_(sink),
+      buffer_(std::make_unique<char[]>(kCapacity)),
+      next_(buffer_.get()),
+      limit_(buffer_.get() + kCapacity) {}
 
 void ConsoleWriter::write_in_pieces(std::string_view text) {
     while (!text.empty()) {
-        if (used_ == kCapacity) flush();
-        const std::size_t size = std::min(text.size(), kCapacity - used_);
-        std::memcpy(buffer_.get() + used_, text.data(), size);
-        used_ += size;
+        if (room() == 0) flush();
+        const std::size_t size = std::min(text.size(), room());
+        std::memcpy(next_, text.data(), size);
+        next_ += size;
         text.remove_prefix(size);
     }
 }
 
 void ConsoleWriter::flush() {
-    if (used_ == 0) return;
-    const std::string_view pending(buffer_.get(), used_);
-    used_ = 0;
+    if (next_ == buffer_.get()) return;
+    const std::string_view pending(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get()));
+    next_ = buffer_.get();
     sink_.write_all(pending);
 }
 

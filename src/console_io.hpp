@@ -90,29 +90,31 @@ public:
     explicit ConsoleWriter(ByteSink& sink);
 
     void write(std::string_view text) {
-        if (kCapacity - used_ < text.size()) {
+        if (room() < text.size()) {
             write_in_pieces(text);
             return;
         }
-        std::memcpy(buffer_.get() + used_, text.data(), text.size());
-        used_ += text.size();
+        std::memcpy(next_, text.data(), text.size());
+        next_ += text.size();
     }
     // Room for at least size bytes (size <= kCapacity): write them at the
     // pointer returned, then pass the end of what was written to commit.
     char* reserve(std::size_t size) {
-        if (kCapacity - used_ < size) flush();
-        return buffer_.get() + used_;
+        if (room() < size) flush();
+        return next_;
     }
-    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+    void commit(char* end) { next_ = end; }
     // Hands everything written so far to the sink.  Throws IoError.
     void flush();
 
 private:
     void write_in_pieces(std::string_view text);
+    [[nodiscard]] std::size_t room() const { return static_cast<std::size_t>(limit_ - next_); }
 
     ByteSink& sink_;
     std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
+    char* next_;   // where the next byte goes
+    char* limit_;  // the end of the buffer
 };
 
 // The input as the dialogue reads it: numbers, one a line.
