@@ -56,45 +56,49 @@ void ConsoleWriter::flush() {
 }
 
 ConsoleReader::ConsoleReader(ByteSource& keyboard, ConsoleWriter& screen)
-    : keyboard_(keyboard), screen_(screen), buffer_(new char[kCapacity + 1]) {
-    buffer_[0] = '\0';
+    : keyboard_(keyboard),
+      screen_(screen),
+      buffer_(new char[kCapacity + 1]),
+      position_(buffer_.get()),
+      end_(buffer_.get()) {
+    *end_ = '\0';
 }
 
 bool ConsoleReader::refill() {
     if (input_ended_) return false;
     if (scanning_ && !token_head_.truncated) {
-        token_head_.add(buffer_.get() + token_start_, end_ - token_start_);
+        token_head_.add(token_start_, static_cast<std::size_t>(end_ - token_start_));
     }
     screen_.flush();
     const std::size_t got = keyboard_.read_some(buffer_.get(), kCapacity);
-    position_ = 0;
-    end_ = got;
-    buffer_[end_] = '\0';
-    token_start_ = 0;
+    position_ = buffer_.get();
+    end_ = buffer_.get() + got;
+    *end_ = '\0';
+    token_start_ = position_;
     if (got == 0) {
         input_ended_ = true;
         return false;
     }
-    inside_line_ = !is_line_end(buffer_[got - 1]);
+    inside_line_ = !is_line_end(end_[-1]);
     return true;
 }
 
 void ConsoleReader::pass_byte_order_mark() {
     started_ = true;
     // Gather its three bytes, as long as what came so far may begin one.
-    while (end_ - position_ < kByteOrderMark.size() && !input_ended_ &&
-           kByteOrderMark.starts_with(std::string_view(buffer_.get() + position_, end_ - position_))) {
+    while (bytes_left() < kByteOrderMark.size() && !input_ended_ &&
+           kByteOrderMark.starts_with(std::string_view(position_, bytes_left()))) {
         screen_.flush();
-        const std::size_t got = keyboard_.read_some(buffer_.get() + end_, kCapacity - end_);
+        const std::size_t got = keyboard_.read_some(end_, kCapacity - static_cast<std::size_t>(end_ - buffer_.get()));
         if (got == 0) {
             input_ended_ = true;
             break;
         }
         end_ += got;
-        buffer_[end_] = '\0';
-        inside_line_ = !is_line_end(buffer_[end_ - 1]);
+        *end_ = '\0';
+        inside_line_ = !is_line_end(end_[-1]);
     }
-    if (std::string_view(buffer_.get() + position_, end_ - position_).starts_with(kByteOrderMark)) {
+    if (std::string_view(position_, bytes_left()).starts_with(kByteOrderMark)) {
         position_ += kByteOrderMark.size();
     }
 }
@@ -102,11 +106,11 @@ void ConsoleReader::pass_byte_order_mark() {
 ConsoleReader::Token ConsoleReader::read_any_number() {
     // Where the window is in the buffer, read_number has tried the fast
     // path here and found no short number.
-    const bool fast_path_declined = end_ - position_ >= kShortNumberWindow;
-    const std::size_t start = position_;
+    const bool fast_path_declined = bytes_left() >= kShortNumberWindow;
+    const char* const start = position_;
     bool refilled = false;
     if (!started_) {
-        if (end_ == 0 && !refill()) return Token::kEndOfInput;
+        if (end_ == buffer_.get() && !refill()) return Token::kEndOfInput;
         refilled = true;
         pass_byte_order_mark();
     }
@@ -114,7 +118,7 @@ ConsoleReader::Token ConsoleReader::read_any_number() {
         // White space and line ends, counted.  Every one of them is a
         // control character or the blank.
         for (; position_ != end_; ++position_) {
-            const char c = buffer_[position_];
+            const char c = *position_;
             if (static_cast<unsigned char>(c) > ' ') break;
             if (c == '\n') {
                 if (!after_cr_) ++line_;
@@ -136,7 +140,7 @@ ConsoleReader::Token ConsoleReader::read_any_number() {
 
     // After white space or a read, the fast path may serve after all.
     const bool moved = refilled || position_ != start;
-    if ((moved || !fast_path_declined) && end_ - position_ >= kShortNumberWindow && take_short_number(position_)) {
+    if ((moved || !fast_path_declined) && bytes_left() >= kShortNumberWindow && take_short_number(position_)) {
         return Token::kNumber;
     }
 
@@ -149,8 +153,7 @@ ConsoleReader::Token ConsoleReader::read_any_number() {
     token_head_.bytes.clear();
     token_head_.truncated = false;
     for (;;) {
-        const char* const base = buffer_.get();
-        position_ = static_cast<std::size_t>(scanner_.feed(base + position_, base + end_) - base);
+        position_ = scanner_.feed(position_, end_);
         if (scanner_.done()) break;
         if (!refill()) {
             scanner_.finish();
@@ -166,7 +169,7 @@ ConsoleReader::Token ConsoleReader::read_any_number() {
 
 Excerpt ConsoleReader::number_text() const {
     Excerpt text = token_head_;
-    if (!text.truncated) text.add(buffer_.get() + token_start_, position_ - token_start_);
+    if (!text.truncated) text.add(token_start_, static_cast<std::size_t>(position_ - token_start_));
     // What was consumed may end in an exponent mark and sign that turned out
     // not to belong to the number.
     const std::uint64_t length = scanner_.length();
@@ -190,16 +193,14 @@ void ConsoleReader::drop_line(Excerpt* dropped) {
     if (!line_pending_) return;
     line_pending_ = false;
     for (;;) {
-        const char* const start = buffer_.get() + position_;
-        const char* const end = buffer_.get() + end_;
-        const char* const line_end = find_line_end(start, end);
-        if (dropped != nullptr) dropped->add(start, static_cast<std::size_t>(line_end - start));
-        if (line_end != end) {
+        const char* const line_end = find_line_end(position_, end_);
+        if (dropped != nullptr) dropped->add(position_, static_cast<std::size_t>(line_end - position_));
+        if (line_end != end_) {
             ++line_;
-            position_ = static_cast<std::size_t>(line_end - buffer_.get()) + 1;
+            position_ = line_end + 1;
             // A CR LF is one line end, even where the LF is still to come.
             if (*line_end == '\r') {
-                if (buffer_[position_] == '\n') {
+                if (*position_ == '\n') {
                     ++position_;
                 } else {
                     after_cr_ = position_ == end_;  // (the NUL at end_ is no LF)

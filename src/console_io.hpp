@@ -143,7 +143,7 @@ public:
         // Most numbers stand at the start of their line, well inside the
         // buffer, and are short.  (Until the first read, the buffer is
         // empty, so the byte-order mark is looked for first.)
-        if (end_ - position_ >= kShortNumberWindow && take_short_number(position_)) return Token::kNumber;
+        if (bytes_left() >= kShortNumberWindow && take_short_number(position_)) return Token::kNumber;
         return read_any_number();
     }
 
@@ -163,7 +163,7 @@ public:
     // It waits for input only where that line is not yet all in.
     void discard_step() {
         // Most numbers end at the LF of their line.
-        if (line_pending_ && buffer_[position_] == '\n') {
+        if (line_pending_ && *position_ == '\n') {
             line_pending_ = false;
             ++position_;
             ++line_;
@@ -177,7 +177,7 @@ public:
     // the next line starts with a short number.  Returns whether they did;
     // where not, nothing has changed.
     bool take_next_line_number() {
-        if (!line_pending_ || end_ - position_ <= kShortNumberWindow || buffer_[position_] != '\n' ||
+        if (!line_pending_ || bytes_left() <= kShortNumberWindow || *position_ != '\n' ||
             !take_short_number(position_ + 1)) {
             return false;
         }
@@ -198,15 +198,16 @@ public:
 private:
     // A short number at start, where the window of bytes it may read is in
     // the buffer.
-    bool take_short_number(std::size_t start) {
-        const ShortNumber number = read_short_number(buffer_.get() + start);
+    bool take_short_number(const char* start) {
+        const ShortNumber number = read_short_number(start);
         if (number.end == nullptr) return false;
         line_pending_ = true;
-        position_ = static_cast<std::size_t>(number.end - buffer_.get());
+        position_ = number.end;
         number_ = number.value;
         number_is_short_ = true;
         return true;
     }
+    [[nodiscard]] std::size_t bytes_left() const { return static_cast<std::size_t>(end_ - position_); }
     // The rest of read_number.
     Token read_any_number();
     void drop_line(Excerpt* dropped);
@@ -215,10 +216,10 @@ private:
 
     ByteSource& keyboard_;
     ConsoleWriter& screen_;
-    // The input, and one byte more: a NUL always stands at buffer_[end_].
+    // The input, and one byte more: a NUL always stands at *end_.
     std::unique_ptr<char[]> buffer_;
-    std::size_t position_ = 0;
-    std::size_t end_ = 0;
+    const char* position_;  // the next byte to read
+    char* end_;             // the end of the bytes read
     bool input_ended_ = false;
     bool started_ = false;       // the byte-order mark has been looked for
     bool line_pending_ = false;  // the discard step has a line to drop
@@ -231,8 +232,8 @@ private:
 
     NumberScanner scanner_;
     bool scanning_ = false;
-    std::size_t token_start_ = 0;  // where the token begins in buffer_
-    Excerpt token_head_;           // its bytes from earlier buffers
+    const char* token_start_ = nullptr;  // where the token begins in buffer_
+    Excerpt token_head_;                 // its bytes from earlier buffers
     std::uint64_t token_line_ = 1;
 };
 
