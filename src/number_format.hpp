@@ -90,13 +90,13 @@ inline char* format_fixed6(float value, char* out) {
     // Below 1000 a value prints with an integer part of at most 3 digits:
     // the float below 1000 is 1000 - 2^-14, which rounds to 999.999939.
     // (Told from the float itself, the branch is settled early.)
-    const double magnitude = std::fabs(static_cast<double>(value));
-    if (std::fabs(value) >= 1000.0F) return write_large(magnitude, out);
+    const float magnitude = std::fabs(value);
+    if (magnitude >= 1000.0F) return write_large(static_cast<double>(magnitude), out);
 
     // A float's 24-bit significand times 10^6 = 15625 * 2^6 needs at most
     // 38 bits, so this product is exact, and rounding it to an integer in
     // the default mode (ties to even) gives the six decimals printf gives.
-    const double scaled = magnitude * 1e6;
+    const double scaled = static_cast<double>(magnitude) * 1e6;
     const auto micro = static_cast<std::uint32_t>(round_micro(scaled));
     const std::uint32_t units = micro / 1'000'000;  // below 1000
     store(kDigits.leading_digits[units], out);
