@@ -163,7 +163,7 @@ public:
     // It waits for input only where that line is not yet all in.
     void discard_step() {
         // Most numbers end at the LF of their line.
-        if (line_pending_ && *position_ == '\n') {
+        if (line_ends_here()) {
             line_pending_ = false;
             ++position_;
             ++line_;
@@ -177,8 +177,7 @@ public:
     // the next line starts with a short number.  Returns whether they did;
     // where not, nothing has changed.
     bool take_next_line_number() {
-        if (!line_pending_ || bytes_left() <= kShortNumberWindow || *position_ != '\n' ||
-            !take_short_number(position_ + 1)) {
+        if (!line_ends_here() || bytes_left() <= kShortNumberWindow || !take_short_number(position_ + 1)) {
             return false;
         }
         ++line_;  // the line of the new number, which is pending in turn
@@ -208,6 +207,8 @@ private:
         return true;
     }
     [[nodiscard]] std::size_t bytes_left() const { return static_cast<std::size_t>(end_ - position_); }
+    // The line of the last read ends at an LF right where reading stands.
+    [[nodiscard]] bool line_ends_here() const { return line_pending_ && *position_ == '\n'; }
     // The rest of read_number.
     Token read_any_number();
     void drop_line(Excerpt* dropped);
