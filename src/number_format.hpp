@@ -65,8 +65,6 @@ void store(Word word, char* out) {
 
 // scaled, below 2^52, rounded to an integer in the current rounding mode:
 // the default, to nearest with ties to even, as nothing here changes it.
-// (One instruction where math functions need not set errno, as this
-// program builds them.)
 inline std::uint64_t round_micro(double scaled) { return static_cast<std::uint64_t>(std::llrint(scaled)); }
 
 // The point and the six decimals of millionths (below 10^6), as one word.
@@ -89,7 +87,6 @@ inline char* format_fixed6(float value, char* out) {
     out += std::bit_cast<std::uint32_t>(value) >> 31;  // the sign bit
     // Below 1000 a value prints with an integer part of at most 3 digits:
     // the float below 1000 is 1000 - 2^-14, which rounds to 999.999939.
-    // (Told from the float itself, the branch is settled early.)
     const float magnitude = std::fabs(value);
     if (magnitude >= 1000.0F) return write_large(static_cast<double>(magnitude), out);
 

@@ -1,16 +1,14 @@
 #include "number_reading.hpp"
 
-#include "short_number.hpp"
-
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "digit_words.hpp"
 
 namespace translate_points {
 namespace {
@@ -19,9 +17,8 @@ constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The end of the run of digits from p, 8 bytes at a time while 8 are there.
 const char* end_of_digits(const char* p, const char* last) {
-    using short_numbers::kZeros;
     for (; last - p >= 8; p += 8) {
-        const int digits = short_numbers::first_stop(short_numbers::load_word(p) ^ kZeros);
+        const int digits = digit_words::first_stop(digit_words::load_digit_values(p));
         if (digits < 8) return p + digits;
     }
     while (p != last && is_digit(*p)) ++p;
@@ -182,105 +179,6 @@ void NumberScanner::finish() {
     }
 }
 
-namespace short_numbers {
-namespace {
-
-constexpr int kMaxShortDigits = 19;  // 10^19 - 1 fits in 64 bits
-
-// Appends the run of digits at p to significand, a word at a time, and
-// returns its length; a length above limit means the run is too long, and
-// significand is of no use then.  Reads at most limit + 8 bytes.
-int take_digit_run(const char* p, int limit, std::uint64_t& significand) {
-    int count = 0;
-    for (;;) {
-        const std::uint64_t values = load_word(p + count) ^ kZeros;
-        const int n = first_stop(values);
-        if (n < 8) {
-            significand = significand * kPowersOfTenInt[n] + leading_digits(values, n);
-            return count + n;
-        }
-        significand = significand * 100'000'000 + eight_digits(values);
-        count += 8;
-        if (count > limit) return count;
-    }
-}
-
-// Up to 19 digits: a digit run of any length, a word at a time.
-ShortNumber read_digit_runs(const char* first) {
-    const char* p = first;
-    const bool negative = take_sign(p);
-
-    // At most 1 + 27 bytes for the integer part, then 1 + 27 for the
-    // fraction: well within kShortNumberWindow.
-    std::uint64_t significand = 0;
-    const int integer_digits = take_digit_run(p, kMaxShortDigits, significand);
-    if (integer_digits > kMaxShortDigits) return kNotShort;
-    p += integer_digits;
-    int fraction_digits = 0;
-    if (*p == '.') {
-        ++p;
-        fraction_digits = take_digit_run(p, kMaxShortDigits - integer_digits, significand);
-        p += fraction_digits;
-    }
-    const int digits = integer_digits + fraction_digits;
-    if (digits == 0 || digits > kMaxShortDigits) return kNotShort;
-    if ((*p | 0x20) == 'e') return read_exponent(p, significand, fraction_digits, negative);
-
-    if (fraction_digits == 0) {
-        // An integer: its conversion rounds once.
-        const auto magnitude = static_cast<float>(significand);
-        return {p, negative ? -magnitude : magnitude};
-    }
-    if (significand < (std::uint64_t{1} << 50) && fraction_digits <= kMaxQuotientDigits) {
-        return {p, short_quotient(significand, fraction_digits, negative)};
-    }
-    return kNotShort;
-}
-
-// For every k up to 15, the largest w whose product w 10^k is at most 2^53,
-// so that the product is an exact double.
-constexpr auto kMaxExactFactors = [] {
-    std::array<std::uint64_t, 16> limits{};
-    for (std::size_t k = 0; k < limits.size(); ++k) {
-        std::uint64_t power = 1;
-        for (std::size_t i = 0; i < k; ++i) power *= 10;
-        limits[k] = (std::uint64_t{1} << 53) / power;
-    }
-    return limits;
-}();
-
-}  // namespace
-
-ShortNumber read_beyond_a_word(const char* first) { return read_digit_runs(first); }
-
-ShortNumber read_exponent(const char* mark, std::uint64_t significand, int fraction_digits, bool negative) {
-    const char* p = mark + 1;
-    const bool exponent_negative = take_sign(p);
-    const std::uint64_t values = load_word(p) ^ kZeros;
-    const int exponent_digits = first_stop(values);
-    // With no digit after it, the mark is no part of the number; and an
-    // exponent of 8 digits or more is far out of range, or padded with zeros.
-    if (exponent_digits == 0 || exponent_digits == 8) return kNotShort;
-    p += exponent_digits;
-    const auto exponent = static_cast<int>(leading_digits(values, exponent_digits));
-    // The value is significand / 10^places.
-    const int places = exponent_negative ? fraction_digits + exponent : fraction_digits - exponent;
-    if (places >= 0) {
-        if (places > kMaxQuotientDigits || significand >= (std::uint64_t{1} << 50)) return kNotShort;
-        return {p, short_quotient(significand, places, negative)};
-    }
-    // significand 10^-places is exact, so only its conversion to float
-    // rounds; and it is at most 2^53.
-    const int scale = -places;
-    if (static_cast<std::size_t>(scale) >= kMaxExactFactors.size() || significand > kMaxExactFactors[scale]) {
-        return kNotShort;
-    }
-    return {p, static_cast<float>(static_cast<double>(static_cast<std::int64_t>(significand)) *
-                                  kPowersOfTen[scale][negative])};
-}
-
-}  // namespace short_numbers
-
 ScannedNumber scan_number(std::string_view text) {
     NumberScanner scanner;
     scanner.feed(text.data(), text.data() + text.size());
@@ -299,33 +197,18 @@ float to_float(const DecimalRecord& record) {
     if (record.point > 39) return sign * std::numeric_limits<float>::infinity();
     if (record.point < -45) return std::copysign(0.0F, sign);
 
+    // Trailing zeros add nothing, and fewer digits let fast_float take its
+    // own fast path more often.
     std::uint32_t count = record.digit_count;
     if (!record.dropped_nonzero) {
         while (record.digits[count - 1] == '0') --count;  // digits[0] != '0'
     }
 
-    // Fast path: a mantissa of at most 2^24 and a power of ten up to 10^10
-    // are both exact floats, so one multiplication or division rounds the
-    // exact quotient or product once, as required.
-    const std::int64_t exponent10 = record.point - count;
-    if (!record.dropped_nonzero && count <= 8 && exponent10 >= -10 && exponent10 <= 10) {
-        std::uint32_t mantissa = 0;
-        for (std::uint32_t i = 0; i < count; ++i) mantissa = mantissa * 10 + (record.digits[i] - '0');
-        if (mantissa <= (1U << 24)) {
-            static constexpr float kPowersOfTen[] = {1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
-            const auto m = static_cast<float>(mantissa);
-            const float magnitude = exponent10 >= 0 ? m * kPowersOfTen[exponent10] : m / kPowersOfTen[-exponent10];
-            return sign * magnitude;
-        }
-    }
-
-    // General path: hand the kept digits to fast_float's exact conversion in
-    // the record's own form, 0.d1 d2 ... e point (a fraction, which it reads
-    // 8 digits at a time).  A dropped nonzero tail is stood in for by one
-    // more digit 1: no float and no halfway point between two floats lies
-    // between the kept digits and the true value, so both round alike.
-    // fast_float gives an infinity for an overflow and a zero for an
-    // underflow.
+    // fast_float's exact conversion, of the kept digits in the record's own
+    // form, 0.d1 d2 ... e point (a fraction, which it reads 8 digits at a
+    // time).  A dropped nonzero tail is stood in for by one more digit 1: no float and no halfway point between two
+    // floats lies between the kept digits and the true value, so both round alike. fast_float gives an infinity for an
+    // overflow and a zero for an underflow.
     char text[DecimalRecord::kKeptDigits + 32];
     text[0] = '0';
     text[1] = '.';

@@ -10,10 +10,10 @@
 // to them.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "digit_words.hpp"
 
 namespace translate_points {
 
@@ -28,38 +28,10 @@ struct ShortNumber {
 
 [[nodiscard]] inline ShortNumber read_short_number(const char* first);
 
-// The word-at-a-time pieces.
+// The pieces of read_short_number.
 namespace short_numbers {
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kZeros = std::uint64_t{'0'} * kEveryByte;
 constexpr ShortNumber kNotShort{nullptr, 0.0F};
-
-// Eight bytes as one word, the first byte lowest, on a machine of either
-// byte order.
-inline std::uint64_t load_word(const char* p) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-        std::uint64_t swapped = 0;
-        for (int i = 0; i < 8; ++i) swapped |= ((word >> (8 * i)) & 0xff) << (56 - 8 * i);
-        word = swapped;
-    }
-    return word;
-}
-
-// values is a word of bytes less '0' (by exclusive or); returns the high bit
-// of each byte that held no digit, that is, whose value is not below 10.
-// Adding 0x76 sets the high bit of a byte below 0x80 exactly when it is 10
-// or more, with no carry out of it (0x7f + 0x76 is below 0x100); a byte of
-// 0x80 or more (no ASCII character) has its high bit set already, but its
-// carry may mark the byte above it too.  So every byte that held no digit is
-// marked, and a digit only above a byte that is no ASCII character: the
-// first stop, and the first after an ASCII stop (the point), are exact, and
-// they are all that is asked of it.
-constexpr std::uint64_t non_digits(std::uint64_t values) {
-    return ((values + (0x76 * kEveryByte)) | values) & (0x80 * kEveryByte);
-}
 
 // Passes over the sign at p, if there is one; returns whether it is '-'.
 // (Without a branch: the sign of a coordinate is as good as random.)
@@ -69,31 +41,9 @@ inline bool take_sign(const char*& p) {
     return negative;
 }
 
-// The index of the first byte that holds no digit, 8 where all do.
-inline int first_stop(std::uint64_t values) { return std::countr_zero(non_digits(values)) / 8; }
-
-// The number that eight digit values (0 to 9, one a byte, the first byte
-// the first digit) spell: pairs of digits first, then pairs of pairs.
-constexpr std::uint64_t eight_digits(std::uint64_t values) {
-    values = values * 10 + (values >> 8);  // byte 2i: the pair 10 d(2i) + d(2i+1)
-    constexpr std::uint64_t kPairs = 0x000000ff000000ff;
-    return (((values & kPairs) * (100 + (1'000'000ULL << 32))) +
-            (((values >> 16) & kPairs) * (1 + (10'000ULL << 32)))) >>
-           32;
-}
-
-// The first n < 8 digit values of values as a number: they become the last
-// n bytes of a word of eight digits whose first 8 - n are zeros.  (Two
-// shifts, as one of 64 bits would be undefined for n = 0.)
-constexpr std::uint64_t leading_digits(std::uint64_t values, int n) {
-    return eight_digits(values << (63 - 8 * n) << 1);
-}
-
-constexpr std::uint64_t kPowersOfTenInt[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000};
 // 10^k and -10^k side by side, all exact doubles: dividing by the latter
-// gives the sign with no branch on it (the sign of a coordinate in a file is
-// as good as random).
-constexpr double kPowersOfTen[16][2] = {
+// gives the sign with no branch on it.
+constexpr double kSignedPowersOfTen[16][2] = {
     {1e0, -1e0}, {1e1, -1e1}, {1e2, -1e2},   {1e3, -1e3},   {1e4, -1e4},   {1e5, -1e5},   {1e6, -1e6},   {1e7, -1e7},
     {1e8, -1e8}, {1e9, -1e9}, {1e10, -1e10}, {1e11, -1e11}, {1e12, -1e12}, {1e13, -1e13}, {1e14, -1e14}, {1e15, -1e15}};
 constexpr int kMaxQuotientDigits = 12;
@@ -119,32 +69,34 @@ constexpr int kMaxQuotientDigits = 12;
 // tests check it on every number of up to 8 digits, on the 9 digits of
 // every float, and on random short numbers of every shape.)
 inline float short_quotient(std::uint64_t w, int k, bool negative) {
-    return static_cast<float>(static_cast<double>(static_cast<std::int64_t>(w)) / kPowersOfTen[k][negative]);
+    return static_cast<float>(static_cast<double>(static_cast<std::int64_t>(w)) / kSignedPowersOfTen[k][negative]);
 }
 
-// read_short_number for the rest: 8 digits or more before the point, or
-// more than 14 in all.
-[[nodiscard]] ShortNumber read_beyond_a_word(const char* first);
+// read_short_number for the numbers that do not fit its first words: up to
+// 19 digits in runs of any length (short_number.cpp).
+[[nodiscard]] ShortNumber read_digit_runs(const char* first);
 
 // read_short_number for a number whose digits are read, significand with
 // fraction_digits of them after the point, when mark points at an exponent
-// mark ('e' or 'E') after them.
+// mark ('e' or 'E') after them (short_number.cpp).
 [[nodiscard]] ShortNumber read_exponent(const char* mark, std::uint64_t significand, int fraction_digits,
                                         bool negative);
 
 }  // namespace short_numbers
 
 inline ShortNumber read_short_number(const char* first) {
+    using namespace digit_words;
     using namespace short_numbers;
     const char* p = first;
     const bool negative = take_sign(p);
 
-    // Most numbers, digits and point, fit in the word after the sign, with
-    // the byte that ends them: fewer than 8 digits in all, or a fraction
-    // that goes on into one more word.
-    const std::uint64_t values = load_word(p) ^ kZeros;
+    // Most numbers fit in the word after the sign with the byte that ends
+    // them: up to 7 digits without a point, or up to 6 around one.  A
+    // fraction that runs past that word (map degrees with 7 decimals) goes
+    // on in the next; every other number is left to read_digit_runs.
+    const std::uint64_t values = load_digit_values(p);
     const std::uint64_t stops = non_digits(values);
-    if (stops == 0) return read_beyond_a_word(first);
+    if (stops == 0) return read_digit_runs(first);
     const int integer_digits = std::countr_zero(stops) / 8;
 
     std::uint64_t significand = 0;
@@ -162,15 +114,17 @@ inline ShortNumber read_short_number(const char* first) {
             fraction_digits = digits - integer_digits;
             significand = leading_digits(squeezed, digits);
         } else {
-            // The fraction goes on into the next word (map degrees with 7
-            // decimals, say): at most 14 digits in all.
-            const std::uint64_t more = load_word(p + 8) ^ kZeros;
+            // The fraction goes on into the next word: at most 14 digits in
+            // all.
+            const std::uint64_t more = load_digit_values(p + 8);
             const int more_digits = first_stop(more);
-            if (more_digits == 8) return read_beyond_a_word(first);
+            if (more_digits == 8) return read_digit_runs(first);
             significand =
-                leading_digits(squeezed, 7) * kPowersOfTenInt[more_digits] + leading_digits(more, more_digits);
+                leading_digits(squeezed, 7) * kIntegerPowersOfTen[more_digits] + leading_digits(more, more_digits);
             fraction_digits = 7 - integer_digits + more_digits;
-            if (fraction_digits > kMaxQuotientDigits) return read_beyond_a_word(first);
+            // Too many decimals to divide by, unless an exponent follows:
+            // read_digit_runs sees to both.
+            if (fraction_digits > kMaxQuotientDigits) return read_digit_runs(first);
         }
         p += 1;
     } else {

@@ -198,9 +198,9 @@ TEST(NumberReading, RandomTextAgreesWithStrtof) {
 // place among digits: the first byte that is no digit is found, and so is
 // the first after a point before them.
 TEST(NumberReading, TheDigitTestFindsTheFirstStopAfterAnyBytes) {
-    using short_numbers::kZeros;
-    using short_numbers::load_word;
-    using short_numbers::non_digits;
+    using digit_words::kZeros;
+    using digit_words::load_word;
+    using digit_words::non_digits;
     const auto is_digit = [](int byte) { return byte >= '0' && byte <= '9'; };
     for (int place = 0; place < 7; ++place) {
         for (int first = 0; first < 256; ++first) {
