@@ -3,6 +3,7 @@
 // library's strtof takes where strtof reads the same grammar, and converts
 // them to the very value strtof gives; and the fast path, where it takes a
 // number, ends it and values it as the general path does.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The fast path, on the bytes followed by NULs to fill its window.
     std::vector<char> window(size + translate_points::kShortNumberWindow, '\0');
-    std::memcpy(window.data(), data, size);
+    std::copy_n(text.data(), size, window.data());
     const auto fast = translate_points::read_short_number(window.data());
     if (fast.end != nullptr) {
         if (!found || static_cast<std::size_t>(fast.end - window.data()) != whole.length) std::abort();

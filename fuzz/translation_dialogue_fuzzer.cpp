@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "memory_console.hpp"
 #include "number_reading.hpp"
 #include "translation_dialogue.hpp"
 

@@ -1,7 +1,8 @@
 // The console, seen as bytes: where they come from (ByteSource), where they
 // go (ByteSink), and the buffers the dialogue reads and writes through.  No
 // system call is made here: the sources and sinks over the operating system
-// are in system_console.hpp, those over memory below.
+// are in system_console.hpp (and those over memory, for tests, in
+// tests/memory_console.hpp).
 //
 // ConsoleReader turns the input into the dialogue's reads: skip white space,
 // scan one number, drop the rest of its line (the discard step).
@@ -50,29 +51,8 @@ public:
     virtual ~ByteSink() = default;
     // Hands over every byte of bytes, or throws IoError.
     virtual void write_all(std::string_view bytes) = 0;
-};
-
-// Input held in memory, handed out at most chunk bytes a read (a terminal
-// hands out a line a read, a pipe a block).
-class MemorySource final : public ByteSource {
-public:
-    explicit MemorySource(std::string bytes, std::size_t chunk = 1 << 16, bool typed = false)
-        : bytes_(std::move(bytes)), chunk_(chunk), typed_(typed) {}
-    std::size_t read_some(char* into, std::size_t capacity) override;
-    [[nodiscard]] bool echoes_typing() const override { return typed_; }
-
-private:
-    std::string bytes_;
-    std::size_t chunk_;
-    bool typed_;
-    std::size_t position_ = 0;
-};
-
-// Output collected in memory.
-class MemorySink final : public ByteSink {
-public:
-    void write_all(std::string_view bytes) override { text.append(bytes); }
-    std::string text;
+    // Whether the bytes show on a terminal.
+    [[nodiscard]] virtual bool is_terminal() const { return false; }
 };
 
 // The first bytes of a longer text, for quoting it in a message.
@@ -106,6 +86,7 @@ public:
     void commit(char* end) { next_ = end; }
     // Hands everything written so far to the sink.  Throws IoError.
     void flush();
+    [[nodiscard]] bool is_terminal() const { return sink_.is_terminal(); }
 
 private:
     void write_in_pieces(std::string_view text);
@@ -117,12 +98,32 @@ private:
     char* limit_;  // the end of the buffer
 };
 
-// The input as the dialogue reads it: numbers, one a line.
-//
-// A line ends at a line feed (LF), a carriage return and line feed (CR LF),
-// or a carriage return alone (CR), so files from Unix, Windows and the old
-// Mac read alike; lines are counted from 1 by that rule.  A UTF-8 byte-order
-// mark at the very start of the input is passed over.
+// The line-end rule, asked by every part of the reader that meets a line
+// end: a line ends at a line feed (LF), a carriage return and line feed
+// (CR LF), or a carriage return alone (CR), so files from Unix, Windows and
+// the old Mac read alike, and lines are counted by that rule.  The byte
+// before a line end is readable, as is the byte after it (see
+// ConsoleReader's buffer).
+namespace line_ends {
+
+constexpr bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+// The line end at p ends a line, unless it is the LF of a CR LF, whose CR
+// has ended it already (the CR may have come in the previous read).
+inline bool ends_a_line(const char* p) { return *p == '\r' || p[-1] != '\r'; }
+
+// Past the line end at p, and past the LF of a CR LF too where it has come.
+inline const char* past(const char* p) { return p + 1 + static_cast<int>(p[0] == '\r' && p[1] == '\n'); }
+
+// The line end of nearly every line, right after its number: an LF, which
+// there ends the line on its own, one byte long.
+inline bool is_lf_after_text(const char* p) { return *p == '\n'; }
+
+}  // namespace line_ends
+
+// The input as the dialogue reads it: numbers, one a line, as line_ends
+// says lines end; lines are counted from 1.  A UTF-8 byte-order mark at the
+// very start of the input is passed over.
 class ConsoleReader {
 public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
@@ -134,36 +135,30 @@ public:
     };
 
     // Output waiting in screen is flushed before every wait for input.
-    ConsoleReader(ByteSource& keyboard, ConsoleWriter& screen);
+    ConsoleReader(ByteSource& input, ConsoleWriter& screen);
 
     // Skips white space (blank, tab, vertical tab, form feed, line ends),
     // then takes the longest run of characters that forms a number.  The
     // rest of its line stays pending.
     Token read_number() {
         // Most numbers stand at the start of their line, well inside the
-        // buffer, and are short.  (Until the first read, the buffer is
-        // empty, so the byte-order mark is looked for first.)
+        // buffer, and are short.  (Before the first read the buffer is
+        // empty: the byte-order mark is looked for first.)
         if (bytes_left() >= kShortNumberWindow && take_short_number(position_)) return Token::kNumber;
         return read_any_number();
     }
 
-    // The value of the last number read.  A short one (see
-    // read_short_number) can be added to any finite float without overflow.
+    // The value of the last number read.
     [[nodiscard]] float number() const { return number_; }
-    [[nodiscard]] bool number_is_short() const { return number_is_short_; }
-    // The first bytes of the text of the last number read, where it is not
-    // short (a short number is never refused, so never quoted).
-    [[nodiscard]] Excerpt number_text() const;
-    // The line on which the text of the last read_number starts, until the
-    // next discard step.
-    [[nodiscard]] std::uint64_t token_line() const { return number_is_short_ ? line_ : token_line_; }
+    // Whether it may overflow a sum with a finite float: a short number
+    // (below 10^19) cannot.
+    [[nodiscard]] bool number_may_overflow() const { return !number_is_short_; }
 
     // The discard step: drops what is pending of the line of the last read,
     // its line end included; does nothing when nothing of it is pending.
     // It waits for input only where that line is not yet all in.
     void discard_step() {
-        // Most numbers end at the LF of their line.
-        if (line_ends_here()) {
+        if (line_pending_ && line_ends::is_lf_after_text(position_)) {
             line_pending_ = false;
             ++position_;
             ++line_;
@@ -177,21 +172,29 @@ public:
     // the next line starts with a short number.  Returns whether they did;
     // where not, nothing has changed.
     bool take_next_line_number() {
-        if (!line_ends_here() || bytes_left() <= kShortNumberWindow || !take_short_number(position_ + 1)) {
+        if (!line_pending_ || !line_ends::is_lf_after_text(position_) || bytes_left() <= kShortNumberWindow ||
+            !take_short_number(position_ + 1)) {
             return false;
         }
         ++line_;  // the line of the new number, which is pending in turn
         return true;
     }
 
-    // The discard step after a read that found no number; returns the start
-    // of the offending text, from where the read began to its line end.
-    Excerpt discard_unreadable();
+    // What a message about a line the dialogue cannot use quotes: where the
+    // last read found no number, the line from there; where it found one
+    // that may overflow, the number.
+    struct RefusedLine {
+        std::uint64_t line;
+        Excerpt text;
+    };
+    // The discard step for such a line, after a read that found no number
+    // or one that may overflow.
+    RefusedLine drop_refused_line();
 
     // The input has ended inside a line that was typed at a terminal: the
     // cursor stands after its echo.
     [[nodiscard]] bool ended_inside_typed_line() const {
-        return input_ended_ && inside_line_ && keyboard_.echoes_typing();
+        return input_ended_ && !line_ends::is_line_end(end_[-1]) && input_.echoes_typing();
     }
 
 private:
@@ -207,35 +210,36 @@ private:
         return true;
     }
     [[nodiscard]] std::size_t bytes_left() const { return static_cast<std::size_t>(end_ - position_); }
-    // The line of the last read ends at an LF right where reading stands.
-    [[nodiscard]] bool line_ends_here() const { return line_pending_ && *position_ == '\n'; }
+    [[nodiscard]] std::string_view pending() const { return {position_, bytes_left()}; }
     // The rest of read_number.
     Token read_any_number();
+    [[nodiscard]] Excerpt number_text() const;
     void drop_line(Excerpt* dropped);
     bool refill();
     void pass_byte_order_mark();
 
-    ByteSource& keyboard_;
+    ByteSource& input_;
     ConsoleWriter& screen_;
-    // The input, and one byte more: a NUL always stands at *end_.
+    // The bytes of the last read, with one byte before them, the last byte
+    // of the read before (for the line-end rule; at first a line end), and
+    // a NUL after them, at *end_.
     std::unique_ptr<char[]> buffer_;
     const char* position_;  // the next byte to read
     char* end_;             // the end of the bytes read
     bool input_ended_ = false;
-    bool started_ = false;       // the byte-order mark has been looked for
-    bool line_pending_ = false;  // the discard step has a line to drop
-    std::uint64_t line_ = 1;     // the line of the byte at position_
-    bool after_cr_ = false;      // the byte before position_, the last read, was a CR
-    bool inside_line_ = false;   // the last byte read was no line end
+    bool byte_order_mark_passed_ = false;  // or looked for and not found
+    bool line_pending_ = false;            // the discard step has a line to drop
+    std::uint64_t line_ = 1;               // the line of the byte at position_
 
     float number_ = 0.0F;
     bool number_is_short_ = false;
 
+    // The last number that took the general path: its bytes start at
+    // token_start_ in the buffer, after token_head_, the first bytes of it
+    // that came in earlier reads.
     NumberScanner scanner_;
-    bool scanning_ = false;
-    const char* token_start_ = nullptr;  // where the token begins in buffer_
-    Excerpt token_head_;                 // its bytes from earlier buffers
-    std::uint64_t token_line_ = 1;
+    const char* token_start_ = nullptr;
+    Excerpt token_head_;
 };
 
 }  // namespace translate_points

@@ -68,6 +68,8 @@ public:
         }
     }
 
+    [[nodiscard]] bool is_terminal() const override { return ::isatty(fd_) == 1; }
+
 private:
     int fd_;
 };

@@ -96,6 +96,8 @@ public:
         }
     }
 
+    [[nodiscard]] bool is_terminal() const override { return console_; }
+
 private:
     void put(const char* data, std::size_t size) {
         while (size > 0) {

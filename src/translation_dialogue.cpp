@@ -9,17 +9,18 @@
 namespace translate_points {
 namespace {
 
-enum class Value { kOffsetX, kOffsetY, kInputX, kInputY };
+// The four values the dialogue reads, in the words of its messages.
+enum class AwaitedValue { kOffsetX, kOffsetY, kInputX, kInputY };
 
-std::string_view name_of(Value value) {
+std::string_view name_of(AwaitedValue value) {
     switch (value) {
-    case Value::kOffsetX:
+    case AwaitedValue::kOffsetX:
         return "offset x";
-    case Value::kOffsetY:
+    case AwaitedValue::kOffsetY:
         return "offset y";
-    case Value::kInputX:
+    case AwaitedValue::kInputX:
         return "x";
-    case Value::kInputY:
+    case AwaitedValue::kInputY:
         return "y";
     }
     return "?";
@@ -27,7 +28,7 @@ std::string_view name_of(Value value) {
 
 // The input ended where this value was awaited.
 struct InputEnded {
-    Value awaited;
+    AwaitedValue awaited;
 };
 
 // Text from the input as it may be shown on a terminal: in double quotes,
@@ -64,27 +65,40 @@ public:
     // terminal the message stands where it belongs.
     void report(std::string_view message) {
         screen_.flush();
-        report_alone(message);
+        report_without_flush(message);
     }
 
-    void report_alone(std::string_view message) {
-        std::string line;
-        // Where typing ended inside a line, the cursor stands after it.
-        if (keyboard_.ended_inside_typed_line() && !left_typed_line_) {
-            line += '\n';
-            left_typed_line_ = true;
-        }
-        line += "translate-points: ";
+    void report_without_flush(std::string_view message) {
+        std::string line = "translate-points: ";
         line += message;
         line += '\n';
+        write_to_diagnostics(line);
+    }
+
+    // Where typing at a terminal ended inside a line, the cursor stands
+    // after its echo: one line end, so that whatever comes next, a text of
+    // the dialogue or a message, starts on a line of its own.  It goes on
+    // the screen where that is a terminal (a message follows what the screen
+    // holds), else with the messages.
+    void leave_typed_line() {
+        if (left_typed_line_ || !keyboard_.ended_inside_typed_line()) return;
+        left_typed_line_ = true;
+        if (screen_.is_terminal()) {
+            screen_.write("\n");
+        } else if (diagnostics_.is_terminal()) {
+            write_to_diagnostics("\n");
+        }
+    }
+
+private:
+    void write_to_diagnostics(std::string_view text) {
         try {
-            diagnostics_.write_all(line);
+            diagnostics_.write_all(text);
         } catch (const IoError&) {
             // Nowhere is left to tell of it.
         }
     }
 
-private:
     ConsoleReader& keyboard_;
     ConsoleWriter& screen_;
     ByteSink& diagnostics_;
@@ -98,41 +112,44 @@ public:
     NumberEntry(ConsoleReader& keyboard, Reporter& reporter) : keyboard_(keyboard), reporter_(reporter) {}
 
     // A read of value whose sum with addend stays finite.
-    float read(Value value, float addend = 0.0F) {
+    float read(AwaitedValue value, float addend = 0.0F) {
         for (;;) {
-            switch (keyboard_.read_number()) {
+            const ConsoleReader::Token token = keyboard_.read_number();
+            reporter_.leave_typed_line();
+            switch (token) {
             case ConsoleReader::Token::kEndOfInput:
                 throw InputEnded{value};
             case ConsoleReader::Token::kNoNumber:
-                refuse(value, "not a number", keyboard_.discard_unreadable());
+                refuse(value, "not a number");
                 continue;
             case ConsoleReader::Token::kNumber:
                 break;
             }
             const float number = keyboard_.number();
-            if (keyboard_.number_is_short() || (std::isfinite(number) && std::isfinite(number + addend))) {
+            if (!keyboard_.number_may_overflow() || (std::isfinite(number) && std::isfinite(number + addend))) {
                 return number;
             }
-            refuse(value, std::isfinite(number) ? "translated value out of range" : "out of range",
-                   keyboard_.number_text());
-            keyboard_.discard_step();
+            refuse(value, std::isfinite(number) ? "translated value out of range" : "out of range");
         }
     }
 
-    float discard_then_read(Value value, float addend = 0.0F) {
-        if (keyboard_.take_next_line_number()) return keyboard_.number();  // short: never refused
+    float discard_then_read(AwaitedValue value, float addend = 0.0F) {
+        if (keyboard_.take_next_line_number()) return keyboard_.number();  // a short number: no sum overflows
         keyboard_.discard_step();
         return read(value, addend);
     }
 
 private:
-    void refuse(Value value, std::string_view reason, const Excerpt& text) {
-        std::string message = "line " + std::to_string(keyboard_.token_line()) + ": ";
+    // Drops the line just read, and says why.
+    void refuse(AwaitedValue value, std::string_view reason) {
+        const ConsoleReader::RefusedLine refused = keyboard_.drop_refused_line();
+        reporter_.leave_typed_line();
+        std::string message = "line " + std::to_string(refused.line) + ": ";
         message += name_of(value);
         message += ": ";
         message += reason;
         message += ": ";
-        message += quoted(text);
+        message += quoted(refused.text);
         reporter_.report(message);
     }
 
@@ -141,17 +158,18 @@ private:
 };
 
 // The dialogue itself.  It has no end of its own: it ends when the input
-// does (InputEnded) or the console fails (IoError).  (Marked hot: GCC
-// takes the call of a function that never returns for a cold path, as that
-// of abort is, and would compile this one for size, dividing by constants
-// with the slow divide instruction; every point passes through the
+// does (InputEnded) or the console fails (IoError).
+//
+// (hot: GCC takes a call of a function that never returns for a cold path,
+// as that of abort is, and would compile this one for size, dividing by
+// constants with the divide instruction; every point passes through the
 // translation cycle below.)
 [[noreturn, gnu::hot]] void converse(ConsoleReader& keyboard, ConsoleWriter& screen, NumberEntry& entry) {
     screen.write(kCreditBanner);
     screen.write(kInputPrompt);
 
-    const float offset_x = entry.read(Value::kOffsetX);
-    const float offset_y = entry.discard_then_read(Value::kOffsetY);
+    const float offset_x = entry.read(AwaitedValue::kOffsetX);
+    const float offset_y = entry.discard_then_read(AwaitedValue::kOffsetY);
     keyboard.discard_step();
 
     screen.write(kThankYou);
@@ -159,8 +177,8 @@ private:
 
     // The translation cycle.
     for (;;) {
-        float input_x = entry.discard_then_read(Value::kInputX, offset_x);
-        float input_y = entry.discard_then_read(Value::kInputY, offset_y);
+        float input_x = entry.discard_then_read(AwaitedValue::kInputX, offset_x);
+        float input_y = entry.discard_then_read(AwaitedValue::kInputY, offset_y);
         input_x += offset_x;
         input_y += offset_y;
         print_result_line(screen, input_x, input_y);
@@ -188,9 +206,9 @@ void print_result_line(ConsoleWriter& screen, float translated_x, float translat
     screen.commit(out);
 }
 
-int run_translation_dialogue(ByteSource& keyboard_bytes, ByteSink& screen_bytes, ByteSink& diagnostics) {
-    ConsoleWriter screen(screen_bytes);
-    ConsoleReader keyboard(keyboard_bytes, screen);
+int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics) {
+    ConsoleWriter screen(output);
+    ConsoleReader keyboard(input, screen);
     Reporter reporter(keyboard, screen, diagnostics);
     NumberEntry entry(keyboard, reporter);
 
@@ -199,7 +217,7 @@ int run_translation_dialogue(ByteSource& keyboard_bytes, ByteSink& screen_bytes,
         try {
             converse(keyboard, screen, entry);
         } catch (const InputEnded& ended) {
-            if (ended.awaited == Value::kOffsetY || ended.awaited == Value::kInputY) {
+            if (ended.awaited == AwaitedValue::kOffsetY || ended.awaited == AwaitedValue::kInputY) {
                 reporter.report("input ended before " + std::string(name_of(ended.awaited)) +
                                 ": the pair is incomplete");
                 status = 1;
@@ -211,7 +229,7 @@ int run_translation_dialogue(ByteSource& keyboard_bytes, ByteSink& screen_bytes,
         case IoError::Kind::kReaderGone:
             break;  // no error to report
         case IoError::Kind::kWrite:
-            reporter.report_alone("write error: " + error.reason);
+            reporter.report_without_flush("write error: " + error.reason);
             break;
         case IoError::Kind::kRead:
             try {
@@ -219,7 +237,7 @@ int run_translation_dialogue(ByteSource& keyboard_bytes, ByteSink& screen_bytes,
             } catch (const IoError&) {
                 // The read error is the one to report.
             }
-            reporter.report_alone("read error: " + error.reason);
+            reporter.report_without_flush("read error: " + error.reason);
             break;
         }
         return 1;

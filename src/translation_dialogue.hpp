@@ -23,13 +23,14 @@ inline constexpr std::string_view kCoordinatesHeader = "\n\n Coordinates:\n";
 // Writes "X = <x> Y= <y> \n", each value printed as printf's "%f" prints it.
 void print_result_line(ConsoleWriter& screen, float translated_x, float translated_y);
 
-// Runs the dialogue until the keyboard's input ends, and returns the exit
-// status: 0 where the input ends between pairs, 1 where it ends inside a
-// pair or a read or write fails.  Messages go to diagnostics, one line each.
+// Runs the dialogue, reading input and writing the screen to output, until
+// the input ends, and returns the exit status: 0 where the input ends
+// between pairs, 1 where it ends inside a pair or a read or write fails.
+// Messages go to diagnostics, one line each.
 //
 // Lines that cannot be used (no number, a number beyond single precision, a
 // point whose translation would overflow) are reported and dropped, and the
 // same value is asked for again; the screen shows only the dialogue.
-int run_translation_dialogue(ByteSource& keyboard, ByteSink& screen, ByteSink& diagnostics);
+int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics);
 
 }  // namespace translate_points

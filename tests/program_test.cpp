@@ -191,23 +191,36 @@ TEST(ProgramInATerminal, ShowsEachPromptBeforeWaitingAndStopsAtTheInterruptKey) 
     EXPECT_TRUE(screen == on_screen(after_second) || screen == on_screen(after_second) + "^C") << screen;
 }
 
-TEST(ProgramInATerminal, InputEndedInsideALineIsReportedOnALineOfItsOwn) {
-    Terminal terminal;
-    terminal.wait_for(on_screen(kOpening));
-    terminal.type("10\n20\n");
-    const std::string after_offset = kOpening + "10\n20\n" + kAcknowledgement;
-    terminal.wait_for(on_screen(after_offset));
+TEST(ProgramInATerminal, WhatFollowsInputEndedInsideALineStartsOnALineOfItsOwn) {
+    const struct {
+        const char* typed;  // then 7 and the end-of-file key twice
+        std::string shown;  // after the 7 and its echo
+        int status;
+    } cases[] = {
+        {"", "7\ntranslate-points: input ended before y: the pair is incomplete\n", 1},
+        {"1\n", "1\n7\nX = 11.000000 Y= 27.000000 \n" + kHeader, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Terminal terminal;
+        terminal.wait_for(on_screen(kOpening));
+        terminal.type("10\n20\n");
+        const std::string after_offset = kOpening + "10\n20\n" + kAcknowledgement;
+        terminal.wait_for(on_screen(after_offset));
+        terminal.type(c.typed);
+        if (*c.typed != '\0') terminal.wait_for(on_screen(c.typed));
 
-    // 7, then the end-of-file key twice: once to hand over the 7, once to
-    // end the input.
-    terminal.type("7\x04");
-    terminal.wait_for("7");
-    terminal.type("\x04");
-    const std::string expected = after_offset + "7\ntranslate-points: input ended before y: the pair is incomplete\n";
-    EXPECT_EQ(terminal.wait_for(on_screen(expected)), on_screen(expected));
-    const int status = terminal.wait_status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+        // 7, then the end-of-file key twice: once to hand over the 7, once to
+        // end the input.
+        terminal.type("7\x04");
+        terminal.wait_for("7");
+        terminal.type("\x04");
+        const std::string expected = after_offset + c.shown;
+        EXPECT_EQ(terminal.wait_for(on_screen(expected)), on_screen(expected));
+        const int status = terminal.wait_status();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+    }
 }
 
 }  // namespace

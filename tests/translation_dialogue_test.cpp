@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "memory_console.hpp"
 
 namespace translate_points {
 namespace {
@@ -34,6 +37,30 @@ Transcript run(const std::string& input, std::size_t chunk = 1 << 16) {
     MemorySink diagnostics;
     const int status = run_translation_dialogue(keyboard, screen, diagnostics);
     return {screen.text, diagnostics.text, status};
+}
+
+// Blank lines after the input, which change no transcript: with them every
+// number but those at the end of a read has the bytes the fast path reads
+// after it, so nearly all of them take it, as nearly all real input does.
+// Without them, short inputs take the general path only.
+std::string padded(const std::string& input) { return input + std::string(kShortNumberWindow, '\n'); }
+
+// One input delivered as it is and padded, each in pieces of the sizes
+// given.
+struct Delivery {
+    std::string input;
+    std::size_t chunk;
+    std::string label;
+};
+
+std::vector<Delivery> deliveries(const std::string& input, std::initializer_list<std::size_t> chunks,
+                                 std::initializer_list<std::size_t> padded_chunks) {
+    std::vector<Delivery> all;
+    for (const std::size_t chunk : chunks) all.push_back({input, chunk, "in pieces of " + std::to_string(chunk)});
+    for (const std::size_t chunk : padded_chunks) {
+        all.push_back({padded(input), chunk, "padded, in pieces of " + std::to_string(chunk)});
+    }
+    return all;
 }
 
 struct DialogueCase {
@@ -108,6 +135,16 @@ const std::vector<DialogueCase>& dialogue_cases() {
          "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'z') + "\"...\n" +
              "translate-points: line 2: offset x: out of range: \"" + std::string(40, '9') + "\"...\n",
          0},
+        {"a number is marked cut short only where it is",
+         "0\n" + std::string(39, '9') + "e+\n" + std::string(40, '9') + "E\n" + std::string(41, '9') + "\n0\n",
+         kOpening + kAcknowledgement,
+         "translate-points: line 2: offset y: out of range: \"" + std::string(39, '9') + "\"\n" +
+             "translate-points: line 3: offset y: out of range: \"" + std::string(40, '9') + "\"\n" +
+             "translate-points: line 4: offset y: out of range: \"" + std::string(40, '9') + "\"...\n",
+         0},
+        {"a translation out of range, quoted whole", "3e38\n0\n3" + std::string(38, '0') + "e+\n1\n2\n",
+         kOpening + kAcknowledgement + result(printed(3e38F + 1.0F), "2.000000"),
+         "translate-points: line 3: x: translated value out of range: \"3" + std::string(38, '0') + "\"\n", 0},
         {"a refused line at the end of input", "10\n20\n1\nx", kOpening + kAcknowledgement,
          "translate-points: line 4: y: not a number: \"x\"\n"
          "translate-points: input ended before y: the pair is incomplete\n",
@@ -156,9 +193,9 @@ TEST(TranslationDialogue, MessagesNameTheLineInEveryLineEndConvention) {
     for (const std::string line_end : {"\n", "\r\n", "\r"}) {
         std::string input;
         for (const std::string& line : lines) input += line + line_end;
-        for (const std::size_t chunk : {1, 2, 1 << 16}) {
-            SCOPED_TRACE(testing::PrintToString(line_end) + " in pieces of " + std::to_string(chunk));
-            const Transcript got = run(input, chunk);
+        for (const Delivery& delivery : deliveries(input, {1, 2}, {1 << 16, 70})) {
+            SCOPED_TRACE(testing::PrintToString(line_end) + " " + delivery.label);
+            const Transcript got = run(delivery.input, delivery.chunk);
             EXPECT_EQ(got.screen, kOpening + kAcknowledgement + result("0.000000", "5.000000"));
             EXPECT_EQ(got.messages,
                       "translate-points: line 2: offset y: not a number: \"N/A\"\n"
@@ -170,41 +207,58 @@ TEST(TranslationDialogue, MessagesNameTheLineInEveryLineEndConvention) {
 }
 
 TEST(TranslationDialogue, InputEndingInsideATypedLineLeavesTheEchoFirst) {
+    const std::string after_offset = kOpening + kAcknowledgement;
+    const std::string incomplete = "translate-points: input ended before y: the pair is incomplete\n";
     const struct {
         const char* input;
         bool typed;
+        bool screen_on_terminal;
+        bool messages_on_terminal;
+        std::string screen;
         std::string messages;
     } cases[] = {
-        {"10\n20\n7", true, "\ntranslate-points: input ended before y: the pair is incomplete\n"},
-        {"10\n20\n7\n", true, "translate-points: input ended before y: the pair is incomplete\n"},
-        {"10\n20\n7", false, "translate-points: input ended before y: the pair is incomplete\n"},
-        {"10\n20\nabc", true, "\ntranslate-points: line 3: x: not a number: \"abc\"\n"},
+        // A message, or the result line, on a line of its own.
+        {"10\n20\n7", true, true, true, after_offset + "\n", incomplete},
+        {"10\n20\n1\n7", true, true, true, after_offset + "\n" + result("11.000000", "27.000000"), ""},
+        {"10\n20\nabc", true, true, true, after_offset + "\n", "translate-points: line 3: x: not a number: \"abc\"\n"},
+        {"10\n20", true, true, true, kOpening + "\n" + kAcknowledgement, ""},
+        // Only where the text shows: the screen in a file, the messages on the terminal.
+        {"10\n20\n7", true, false, true, after_offset, "\n" + incomplete},
+        {"10\n20\n1\n7", true, false, true, after_offset + result("11.000000", "27.000000"), "\n"},
+        {"10\n20\n7", true, false, false, after_offset, incomplete},
+        // Nothing to leave: the line was ended, or not typed.
+        {"10\n20\n7\n", true, true, true, after_offset, incomplete},
+        {"10\n20\n7", false, true, true, after_offset, incomplete},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
+        SCOPED_TRACE(testing::PrintToString(c.input) + (c.screen_on_terminal ? ", screen" : "") +
+                     (c.messages_on_terminal ? ", messages on the terminal" : ""));
         MemorySource keyboard(c.input, 1 << 16, c.typed);
-        MemorySink screen;
-        MemorySink diagnostics;
+        MemorySink screen(c.screen_on_terminal);
+        MemorySink diagnostics(c.messages_on_terminal);
         run_translation_dialogue(keyboard, screen, diagnostics);
+        EXPECT_EQ(screen.text, c.screen);
         EXPECT_EQ(diagnostics.text, c.messages);
     }
 }
 
 TEST(TranslationDialogue, RunsAsTheUserExpects) {
     for (const DialogueCase& c : dialogue_cases()) {
-        SCOPED_TRACE(c.name);
-        const Transcript got = run(c.input);
-        EXPECT_EQ(got.screen, c.screen);
-        EXPECT_EQ(got.messages, c.messages);
-        EXPECT_EQ(got.status, c.status);
+        for (const Delivery& delivery : deliveries(c.input, {1 << 16}, {1 << 16})) {
+            SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
+            const Transcript got = run(delivery.input, delivery.chunk);
+            EXPECT_EQ(got.screen, c.screen);
+            EXPECT_EQ(got.messages, c.messages);
+            EXPECT_EQ(got.status, c.status);
+        }
     }
 }
 
 TEST(TranslationDialogue, InputArrivingInPiecesOfAnySizeGivesTheSameRun) {
     for (const DialogueCase& c : dialogue_cases()) {
-        for (const std::size_t chunk : {1, 2, 3, 4, 5, 7}) {
-            SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(chunk));
-            const Transcript got = run(c.input, chunk);
+        for (const Delivery& delivery : deliveries(c.input, {1, 2, 3, 4, 5, 7}, {65, 71, 100, 129})) {
+            SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
+            const Transcript got = run(delivery.input, delivery.chunk);
             EXPECT_EQ(got.screen, c.screen);
             EXPECT_EQ(got.messages, c.messages);
             EXPECT_EQ(got.status, c.status);
@@ -315,27 +369,31 @@ public:
 };
 
 TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
-    MemorySink diagnostics;
-    {
-        MemorySource keyboard("10\n20\n");
-        FailingSink full({IoError::Kind::kWrite, "No space left on device"});
-        EXPECT_EQ(run_translation_dialogue(keyboard, full, diagnostics), 1);
-        EXPECT_EQ(diagnostics.text, "translate-points: write error: No space left on device\n");
-    }
-    diagnostics.text.clear();
-    {
-        MemorySource keyboard("10\n20\n");
-        FailingSink gone({IoError::Kind::kReaderGone, "Broken pipe"});
-        EXPECT_EQ(run_translation_dialogue(keyboard, gone, diagnostics), 1);
-        EXPECT_EQ(diagnostics.text, "");
-    }
-    diagnostics.text.clear();
-    {
+    const struct {
+        const char* name;
+        std::optional<IoError> write_failure;  // or none
+        bool read_fails;
+        std::string screen;
+        std::string messages;
+    } cases[] = {
+        {"a full disk", IoError{IoError::Kind::kWrite, "No space left on device"}, false, "",
+         "translate-points: write error: No space left on device\n"},
+        {"a reader that has gone", IoError{IoError::Kind::kReaderGone, "Broken pipe"}, false, "", ""},
+        {"a failing read", std::nullopt, true, kOpening, "translate-points: read error: Input/output error\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySource typed("10\n20\n");
         FailingSource broken;
+        ByteSource& keyboard = c.read_fails ? static_cast<ByteSource&>(broken) : typed;
         MemorySink screen;
-        EXPECT_EQ(run_translation_dialogue(broken, screen, diagnostics), 1);
-        EXPECT_EQ(screen.text, kOpening);
-        EXPECT_EQ(diagnostics.text, "translate-points: read error: Input/output error\n");
+        std::optional<FailingSink> failing;
+        if (c.write_failure) failing.emplace(*c.write_failure);
+        ByteSink& output = failing ? static_cast<ByteSink&>(*failing) : screen;
+        MemorySink diagnostics;
+        EXPECT_EQ(run_translation_dialogue(keyboard, output, diagnostics), 1);
+        EXPECT_EQ(screen.text, c.screen);
+        EXPECT_EQ(diagnostics.text, c.messages);
     }
 }
 
