@@ -1,0 +1,91 @@
+# What is installed, and the packages cpack makes of it (the "package"
+# presets in CMakePresets.json): a tar.gz and a Debian package on Linux, a
+# zip on Windows.  Each holds the program, stripped, and the licence.
+
+# The date of this release, shown in the manual page and the Debian
+# changelog; the version is the project's.
+set(RELEASE_DATE 2026-12-23)
+set(RELEASE_DATE_RFC2822 "Wed, 23 Dec 2026 00:00:00 +0000")
+set(PACKAGE_MAINTAINER "translate-points developers <maintainers@users.noreply.c-seed-2084ba69.example>")
+
+include(GNUInstallDirs)
+install(TARGETS translate-points RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+
+# A text file with CR LF line ends, as Windows' editors expect them, and
+# the version in place of @VERSION@.
+function(write_with_crlf source destination)
+  file(READ ${source} text)
+  string(REPLACE "@VERSION@" "${PROJECT_VERSION}" text "${text}")
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${destination} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
+if(WIN32)
+  write_with_crlf(${PROJECT_SOURCE_DIR}/packaging/README.windows.txt ${CMAKE_BINARY_DIR}/README.txt)
+  write_with_crlf(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt)
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt DESTINATION . COMPONENT program)
+else()
+  # The manual page and the Debian changelog, compressed as Debian wants
+  # them: at the highest level, without a name or time stamp inside.
+  find_program(GZIP gzip REQUIRED)
+  configure_file(man/translate-points.1.in translate-points.1 @ONLY)
+  configure_file(packaging/changelog.Debian.in changelog @ONLY)
+  foreach(name translate-points.1 changelog)
+    add_custom_command(OUTPUT ${name}.gz
+      COMMAND ${GZIP} -9nc ${name} > ${name}.gz
+      DEPENDS ${CMAKE_BINARY_DIR}/${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
+  endforeach()
+  add_custom_target(compressed_docs ALL DEPENDS translate-points.1.gz changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/translate-points.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+
+  # The licence: LICENSE in the archives; in the Debian package, the
+  # copyright file that Debian's policy asks for, which holds it.
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT archive_docs)
+  file(READ LICENSE license_text)
+  string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) [^\n]*\n\n" "" license_text "${license_text}")
+  string(REGEX REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+  string(REGEX REPLACE "\n([^\n])" "\n \\1" license_text " ${license_text}")
+  configure_file(packaging/copyright.in copyright @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian_docs)
+endif()
+
+set(CPACK_PACKAGE_NAME translate-points)
+set(CPACK_PACKAGE_VENDOR "translate-points")
+set(CPACK_PACKAGE_CONTACT "${PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "translate points of the plane by a fixed offset")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generators.cmake)
+# SHA256SUMS beside the packages.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/write_checksums.cmake)
+string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The Debian name of the target's architecture: dpkg's own where it is the
+# host's, else the cross compiler's.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+else()
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+endif()
+# The long description, after the summary line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "translate-points is a small console program. The user types an offset
+pair, then point after point, one number a line; for each point it prints
+the translated pair in single precision with six decimals, so that the
+rounding of single precision shows. It reads files and pipes as well as a
+terminal, with Unix, Windows and old Mac line ends, and reports every line
+it cannot use with its line number.")
+include(CPack)
