@@ -72,6 +72,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING AND CROSS_TRIPLE)
+  # See cmake/cpack_generators.cmake.
+  set(CPACK_CROSS_LIBRARY_DIR /usr/${CROSS_TRIPLE}/lib)
+  set(CPACK_PROGRAM_FILE ${CMAKE_BINARY_DIR}/translate-points)
+endif()
 # The Debian name of the target's architecture: dpkg's own where it is the
 # host's, else the cross compiler's.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")

@@ -17,16 +17,28 @@
 #include <stdexcept>
 #include <thread>
 
+#include "program_command.hpp"
+
 namespace program_runner {
 namespace {
-
-constexpr const char* kProgram = TRANSLATE_POINTS_PATH;
 
 void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
 }
 
+// Starts the program, with arguments, in this (child) process.
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const char* word : kProgramCommand) argv.push_back(const_cast<char*>(word));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
 }  // namespace
+
+bool program_is_emulated() { return kProgramIsEmulated; }
 
 Outcome run(const InputWriter& input, const Options& options) {
     // A program that stops reading must not take the test down with it.
@@ -59,11 +71,7 @@ Outcome run(const InputWriter& input, const Options& options) {
         }
         for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
         signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        std::vector<char*> argv = {const_cast<char*>(kProgram)};
-        for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(kProgram, argv.data());
-        _exit(127);
+        exec_program(options.arguments);
     }
     close(in[0]);
     close(out[1]);
@@ -123,10 +131,7 @@ Outcome run(const std::string& input, const Options& options) {
 Terminal::Terminal() {
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     check(child_ >= 0, "forkpty");
-    if (child_ == 0) {
-        execl(kProgram, kProgram, nullptr);
-        _exit(127);
-    }
+    if (child_ == 0) exec_program({});
 }
 
 Terminal::~Terminal() {

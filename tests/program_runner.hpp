@@ -43,6 +43,10 @@ struct Outcome {
     long peak_rss_kib = 0;
 };
 
+// Whether the program runs under an emulator (qemu-user, in a cross build):
+// its peak RSS is then the emulator's and the program's together.
+bool program_is_emulated();
+
 Outcome run(const InputWriter& input, const Options& options = {});
 Outcome run(const std::string& input, const Options& options = {});
 

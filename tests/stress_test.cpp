@@ -27,6 +27,14 @@ constexpr bool kMeasureMemory = false;  // the sanitizers' shadow memory dwarfs 
 constexpr bool kMeasureMemory = true;
 #endif
 
+// The most memory a run may take: 8 MiB; under an emulator, plus what the
+// emulator and the program take for a run with no input.
+long memory_limit_kib() {
+    static const long limit =
+        8 * 1024 + (program_runner::program_is_emulated() ? program_runner::run("").peak_rss_kib : 0);
+    return limit;
+}
+
 // A line of `size` copies of `fill`, then `rest`, written a MiB at a time.
 program_runner::InputWriter long_line(std::string head, char fill, std::size_t size, std::string rest) {
     return [=](const auto& write_all) {
@@ -59,7 +67,7 @@ TEST(Stress, HugeLinesStreamThroughInLittleMemory) {
         ASSERT_TRUE(WIFEXITED(run.wait_status));
         EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);
         if (kMeasureMemory) {
-            EXPECT_LE(run.peak_rss_kib, 8 * 1024);
+            EXPECT_LE(run.peak_rss_kib, memory_limit_kib());
         }
     }
 }
@@ -127,7 +135,7 @@ TEST(Stress, RandomBytesNeverCrashItNorReachTheScreen) {
     EXPECT_TRUE(only_dialogue_texts(run.out)) << run.out.substr(0, 400);
     EXPECT_GT(run.out.size(), kOpening.size() + kAcknowledgement.size()) << "no point was translated";
     if (kMeasureMemory) {
-        EXPECT_LE(run.peak_rss_kib, 8 * 1024);
+        EXPECT_LE(run.peak_rss_kib, memory_limit_kib());
     }
 }
 
