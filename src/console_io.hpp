@@ -169,8 +169,8 @@ public:
 
     // The discard step and read_number at once, where both take the usual
     // way: the line of the last number ends right after it, at an LF, and
-    // the next line starts with a short number.  Returns whether they did;
-    // where not, nothing has changed.
+    // the next line starts with a short number (so one that cannot overflow
+    // a sum).  Returns whether they did; where not, nothing has changed.
     bool take_next_line_number() {
         if (!line_pending_ || !line_ends::is_lf_after_text(position_) || bytes_left() <= kShortNumberWindow ||
             !take_short_number(position_ + 1)) {

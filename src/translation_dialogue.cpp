@@ -134,7 +134,7 @@ public:
     }
 
     float discard_then_read(AwaitedValue value, float addend = 0.0F) {
-        if (keyboard_.take_next_line_number()) return keyboard_.number();  // a short number: no sum overflows
+        if (keyboard_.take_next_line_number()) return keyboard_.number();  // no sum with it overflows
         keyboard_.discard_step();
         return read(value, addend);
     }
