@@ -158,7 +158,7 @@ public:
     // its line end included; does nothing when nothing of it is pending.
     // It waits for input only where that line is not yet all in.
     void discard_step() {
-        if (line_pending_ && line_ends::is_lf_after_text(position_)) {
+        if (pending_line_ends_here()) {
             line_pending_ = false;
             ++position_;
             ++line_;
@@ -172,8 +172,7 @@ public:
     // the next line starts with a short number (so one that cannot overflow
     // a sum).  Returns whether they did; where not, nothing has changed.
     bool take_next_line_number() {
-        if (!line_pending_ || !line_ends::is_lf_after_text(position_) || bytes_left() <= kShortNumberWindow ||
-            !take_short_number(position_ + 1)) {
+        if (!pending_line_ends_here() || bytes_left() <= kShortNumberWindow || !take_short_number(position_ + 1)) {
             return false;
         }
         ++line_;  // the line of the new number, which is pending in turn
@@ -211,6 +210,10 @@ private:
     }
     [[nodiscard]] std::size_t bytes_left() const { return static_cast<std::size_t>(end_ - position_); }
     [[nodiscard]] std::string_view pending() const { return {position_, bytes_left()}; }
+    // The line of the last read ends at an LF right where reading stands.
+    [[nodiscard]] bool pending_line_ends_here() const {
+        return line_pending_ && line_ends::is_lf_after_text(position_);
+    }
     // The rest of read_number.
     Token read_any_number();
     [[nodiscard]] Excerpt number_text() const;
