@@ -51,6 +51,9 @@ public:
     virtual ~ByteSink() = default;
     // Hands over every byte of bytes, or throws IoError.
     virtual void write_all(std::string_view bytes) = 0;
+    // Ends the output for good.  Some file systems (NFS, some FUSE ones)
+    // report a failed earlier write only here: throws IoError then.
+    virtual void close() {}
     // Whether the bytes show on a terminal.
     [[nodiscard]] virtual bool is_terminal() const { return false; }
 };
