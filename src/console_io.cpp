@@ -7,8 +7,6 @@
 namespace translate_points {
 namespace {
 
-constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 // The first line end in [p, end), or end.
@@ -25,11 +23,15 @@ void Excerpt::add(const char* from, std::size_t size) {
     bytes.append(from, std::min(size, room));
 }
 
-ConsoleWriter::ConsoleWriter(ByteSink& sink)
-    : sink_(sink),
-      buffer_(std::make_unique<char[]>(kCapacity)),
-      next_(buffer_.get()),
-      limit_(buffer_.get() + kCapacity) {}
+void Excerpt::cut(std::uint64_t length) {
+    if (length < bytes.size()) bytes.resize(length);
+    truncated = length > bytes.size();
+}
+
+ConsoleWriter::ConsoleWriter(ByteSink& sink, std::size_t capacity)
+    : sink_(sink), buffer_(std::make_unique<char[]>(capacity)), next_(buffer_.get()), limit_(buffer_.get() + capacity) {
+    assert(capacity >= kMinCapacity);
+}
 
 void ConsoleWriter::write_in_pieces(std::string_view text) {
     while (!text.empty()) {
@@ -48,27 +50,43 @@ void ConsoleWriter::flush() {
     sink_.write_all(pending);
 }
 
-ConsoleReader::ConsoleReader(ByteSource& input, ConsoleWriter& screen)
+void ConsoleWriter::close() {
+    flush();
+    sink_.close();
+}
+
+ConsoleReader::ConsoleReader(ByteSource& input, ConsoleWriter& screen, std::size_t capacity)
     : input_(input),
       screen_(screen),
-      buffer_(new char[1 + kCapacity + 1]),
+      capacity_(capacity),
+      buffer_(new char[1 + capacity + 1]),
       position_(buffer_.get() + 1),
       end_(buffer_.get() + 1) {
+    assert(capacity >= 1);
     buffer_[0] = '\n';  // no line has begun
     *end_ = '\0';
+}
+
+bool ConsoleReader::invariants_hold() const {
+    const char* const first = buffer_.get() + 1;
+    return first <= position_ && position_ <= end_ && end_ <= first + capacity_ && *end_ == '\0' &&
+           (!input_ended_ || bytes_left() < kShortNumberWindow);
 }
 
 // Waits for the next bytes of the input, after those still pending, which
 // move to the front of the buffer (there are some only while a byte-order
 // mark is gathered).  Returns false at the end of the input.
 bool ConsoleReader::refill() {
+    assert(invariants_hold());
     if (input_ended_) return false;
     screen_.flush();
     char* const first = buffer_.get() + 1;
     const std::size_t kept = bytes_left();
+    assert(kept < kByteOrderMark.size() && kept < capacity_);
     first[-1] = position_[-1];
     std::memmove(first, position_, kept);
-    const std::size_t got = input_.read_some(first + kept, kCapacity - kept);
+    const std::size_t got = input_.read_some(first + kept, capacity_ - kept);
+    assert(got <= capacity_ - kept);
     position_ = first;
     end_ = first + kept + got;
     *end_ = '\0';
@@ -84,88 +102,69 @@ void ConsoleReader::pass_byte_order_mark() {
     if (pending().starts_with(kByteOrderMark)) position_ += kByteOrderMark.size();
 }
 
-ConsoleReader::Token ConsoleReader::read_any_number() {
-    const char* const start = position_;
-    bool refilled = false;
-    if (!byte_order_mark_passed_) {
-        pass_byte_order_mark();
-        refilled = true;
-    }
+// Drops the marked line, then passes white space, waiting for input as
+// long as there is only white space, up to the first byte of other text,
+// and takes that.
+ConsoleReader::Reading ConsoleReader::read_past_white_space() {
+    if (!byte_order_mark_passed_) pass_byte_order_mark();
+    if (rest_of_line_ == RestOfLine::kMarked) drop_line(nullptr);
     for (;;) {
-        // White space and line ends, counted.
-        for (; position_ != end_; ++position_) {
+        while (position_ != end_) {
             const char c = *position_;
             if (line_ends::is_line_end(c)) {
-                line_ += static_cast<unsigned>(line_ends::ends_a_line(position_));
-            } else if (!is_blank(c)) {
-                break;
+                position_ = pass_line_end(position_);
+            } else if (is_blank(c)) {
+                ++position_;
+            } else {
+                return take_text(position_);
             }
         }
-        if (position_ != end_) break;
-        if (!refill()) return Token::kEndOfInput;
-        refilled = true;
+        if (!refill()) return {Reading::Found::kEndOfInput, 0.0F};
     }
+}
 
-    // After white space or a read, the fast path may serve after all.
-    if ((refilled || position_ != start) && bytes_left() >= kShortNumberWindow && take_short_number(position_)) {
-        return Token::kNumber;
-    }
-
-    line_pending_ = true;
-    number_is_short_ = false;
-    token_start_ = position_;
-    token_head_ = {};
+// The general path: the scanner takes the number in the pieces that the
+// reads hand over, however long it is.
+ConsoleReader::Reading ConsoleReader::read_long_number() {
+    rest_of_line_ = RestOfLine::kPending;
     scanner_.reset();
+    long_number_text_.clear();
     for (;;) {
-        position_ = scanner_.feed(position_, end_);
+        // What a message may quote is kept before the next read moves the
+        // buffer on.
+        const char* const piece = position_;
+        position_ = scanner_.feed(piece, end_);
+        long_number_text_.add(piece, static_cast<std::size_t>(position_ - piece));
         if (scanner_.done()) break;
-        // The number goes on in the next read: keep what a message may quote.
-        if (!token_head_.truncated) token_head_.add(token_start_, static_cast<std::size_t>(end_ - token_start_));
         if (!refill()) {
             scanner_.finish();
             break;
         }
-        token_start_ = position_;
     }
-    if (scanner_.outcome() != NumberScanner::Outcome::kNumber) return Token::kNoNumber;
-    number_ = to_float(scanner_.record());
-    return Token::kNumber;
-}
-
-Excerpt ConsoleReader::number_text() const {
+    if (scanner_.outcome() != NumberScanner::Outcome::kNumber) return {Reading::Found::kNoNumber, 0.0F};
     // What was consumed may end in an exponent mark and sign that turned out
-    // not to belong to the number: the number is its first length bytes.
-    Excerpt text = token_head_;
-    if (!text.truncated) text.add(token_start_, static_cast<std::size_t>(position_ - token_start_));
-    const std::uint64_t length = scanner_.length();
-    if (length < text.bytes.size()) text.bytes.resize(length);
-    text.truncated = length > text.bytes.size();
-    return text;
+    // not to belong to the number.
+    long_number_text_.cut(scanner_.length());
+    return {Reading::Found::kNumber, to_float(scanner_.record())};
 }
 
-ConsoleReader::RefusedLine ConsoleReader::drop_refused_line() {
-    assert(!number_is_short_);
-    RefusedLine refused{line_, {}};
-    if (scanner_.outcome() == NumberScanner::Outcome::kNumber) {
-        refused.text = number_text();
-        discard_step();
-    } else {
-        const std::string_view taken = scanner_.consumed_prefix();
-        refused.text.add(taken.data(), taken.size());
-        drop_line(&refused.text);
-    }
-    return refused;
+ConsoleReader::RefusedLine ConsoleReader::drop_refused_line(const Reading& refused) {
+    assert(refused.found == Reading::Found::kNumber || refused.found == Reading::Found::kNoNumber);
+    RefusedLine line{line_, long_number_text_};
+    // A number is quoted alone; text that is no number, with the rest of
+    // its line.
+    drop_line(refused.found == Reading::Found::kNoNumber ? &line.text : nullptr);
+    return line;
 }
 
 void ConsoleReader::drop_line(Excerpt* dropped) {
-    if (!line_pending_) return;
-    line_pending_ = false;
+    assert(rest_of_line_ != RestOfLine::kNone);
+    rest_of_line_ = RestOfLine::kNone;
     for (;;) {
         const char* const line_end = find_line_end(position_, end_);
         if (dropped != nullptr) dropped->add(position_, static_cast<std::size_t>(line_end - position_));
         if (line_end != end_) {
-            line_ += static_cast<unsigned>(line_ends::ends_a_line(line_end));
-            position_ = line_ends::past(line_end);
+            position_ = pass_line_end(line_end);
             return;
         }
         position_ = end_;

@@ -12,6 +12,7 @@
 // pipe gets a few large writes instead of one per line.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,6 +63,13 @@ public:
 struct Excerpt {
     static constexpr std::size_t kLimit = 40;
     void add(const char* bytes, std::size_t size);
+    // The text was only its first length bytes (length <= bytes.size(),
+    // unless it was cut short already).
+    void cut(std::uint64_t length);
+    void clear() {
+        bytes.clear();
+        truncated = false;
+    }
     std::string bytes;       // at most kLimit of them
     bool truncated = false;  // the text went on beyond them
 };
@@ -69,8 +77,10 @@ struct Excerpt {
 class ConsoleWriter {
 public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+    // The least capacity: room for the most that reserve is asked for.
+    static constexpr std::size_t kMinCapacity = 128;
 
-    explicit ConsoleWriter(ByteSink& sink);
+    explicit ConsoleWriter(ByteSink& sink, std::size_t capacity = kCapacity);
 
     void write(std::string_view text) {
         if (room() < text.size()) {
@@ -80,15 +90,21 @@ public:
         std::memcpy(next_, text.data(), text.size());
         next_ += text.size();
     }
-    // Room for at least size bytes (size <= kCapacity): write them at the
+    // Room for at least size bytes (size <= kMinCapacity): write them at the
     // pointer returned, then pass the end of what was written to commit.
     char* reserve(std::size_t size) {
+        assert(size <= kMinCapacity);
         if (room() < size) flush();
         return next_;
     }
-    void commit(char* end) { next_ = end; }
+    void commit(char* end) {
+        assert(end >= next_ && end <= limit_);
+        next_ = end;
+    }
     // Hands everything written so far to the sink.  Throws IoError.
     void flush();
+    // Flushes, and ends the output for good.  Throws IoError.
+    void close();
     [[nodiscard]] bool is_terminal() const { return sink_.is_terminal(); }
 
 private:
@@ -118,11 +134,10 @@ inline bool ends_a_line(const char* p) { return *p == '\r' || p[-1] != '\r'; }
 // Past the line end at p, and past the LF of a CR LF too where it has come.
 inline const char* past(const char* p) { return p + 1 + static_cast<int>(p[0] == '\r' && p[1] == '\n'); }
 
-// The line end of nearly every line, right after its number: an LF, which
-// there ends the line on its own, one byte long.
-inline bool is_lf_after_text(const char* p) { return *p == '\n'; }
-
 }  // namespace line_ends
+
+// White space within a line: blank, tab, vertical tab, form feed.
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 // The input as the dialogue reads it: numbers, one a line, as line_ends
 // says lines end; lines are counted from 1.  A UTF-8 byte-order mark at the
@@ -131,67 +146,56 @@ class ConsoleReader {
 public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
 
-    enum class Token {
-        kNumber,      // number() holds it
-        kNoNumber,    // the first text after the white space is no number
-        kEndOfInput,  // only white space was left
+    // What a read found.
+    struct Reading {
+        enum class Found : std::uint8_t {
+            kShortNumber,  // below 10^19 in magnitude: no sum with a finite float overflows
+            kNumber,       // any other number, which a sum may take beyond single precision
+            kNoNumber,     // the first text after the white space is no number
+            kEndOfInput,   // only white space was left
+        };
+        Found found;
+        float value;  // the number's, rounded to single precision
     };
 
     // Output waiting in screen is flushed before every wait for input.
-    ConsoleReader(ByteSource& input, ConsoleWriter& screen);
+    // Reads hand over at most capacity bytes (at least 1).
+    ConsoleReader(ByteSource& input, ConsoleWriter& screen, std::size_t capacity = kCapacity);
 
-    // Skips white space (blank, tab, vertical tab, form feed, line ends),
-    // then takes the longest run of characters that forms a number.  The
-    // rest of its line stays pending.
-    Token read_number() {
-        // Most numbers stand at the start of their line, well inside the
-        // buffer, and are short.  (Before the first read the buffer is
-        // empty: the byte-order mark is looked for first.)
-        if (bytes_left() >= kShortNumberWindow && take_short_number(position_)) return Token::kNumber;
-        return read_any_number();
+    // Drops the line that the discard step marked, skips white space (blank,
+    // tab, vertical tab, form feed, line ends), then takes the longest run
+    // of characters that forms a number.  The rest of its line stays
+    // pending.
+    Reading read_number() {
+        assert(invariants_hold());
+        // Nearly always the marked line ends right here, at the LF after
+        // its number, and the next line starts with the next number.
+        // (Before the first read the buffer is empty: the byte-order mark
+        // is looked for first.)
+        if (rest_of_line_ == RestOfLine::kMarked && *position_ == '\n') {
+            return take_text(pass_lf_after_text(position_));
+        }
+        return read_past_white_space();
     }
-
-    // The value of the last number read.
-    [[nodiscard]] float number() const { return number_; }
-    // Whether it may overflow a sum with a finite float: a short number
-    // (below 10^19) cannot.
-    [[nodiscard]] bool number_may_overflow() const { return !number_is_short_; }
-
-    // The discard step: drops what is pending of the line of the last read,
-    // its line end included; does nothing when nothing of it is pending.
-    // It waits for input only where that line is not yet all in.
+    // The discard step, after a read that found a number: marks what is
+    // pending of its line, the line end included, for the next read to
+    // drop.  It never waits for input; where the line is marked already,
+    // nothing more is pending, and it does nothing.
     void discard_step() {
-        if (pending_line_ends_here()) {
-            line_pending_ = false;
-            ++position_;
-            ++line_;
-            return;
-        }
-        drop_line(nullptr);
-    }
-
-    // The discard step and read_number at once, where both take the usual
-    // way: the line of the last number ends right after it, at an LF, and
-    // the next line starts with a short number (so one that cannot overflow
-    // a sum).  Returns whether they did; where not, nothing has changed.
-    bool take_next_line_number() {
-        if (!pending_line_ends_here() || bytes_left() <= kShortNumberWindow || !take_short_number(position_ + 1)) {
-            return false;
-        }
-        ++line_;  // the line of the new number, which is pending in turn
-        return true;
+        assert(rest_of_line_ != RestOfLine::kNone);
+        rest_of_line_ = RestOfLine::kMarked;
     }
 
     // What a message about a line the dialogue cannot use quotes: where the
-    // last read found no number, the line from there; where it found one
-    // that may overflow, the number.
+    // read found no number, the line from there; where it found one that
+    // is of no use, the number.
     struct RefusedLine {
         std::uint64_t line;
         Excerpt text;
     };
-    // The discard step for such a line, after a read that found no number
-    // or one that may overflow.
-    RefusedLine drop_refused_line();
+    // Drops the line of refused, the result of the last read: a number that
+    // is no short one, or no number.
+    RefusedLine drop_refused_line(const Reading& refused);
 
     // The input has ended inside a line that was typed at a terminal: the
     // cursor stands after its echo.
@@ -200,32 +204,59 @@ public:
     }
 
 private:
-    // A short number at start, where the window of bytes it may read is in
-    // the buffer.
-    bool take_short_number(const char* start) {
-        const ShortNumber number = read_short_number(start);
-        if (number.end == nullptr) return false;
-        line_pending_ = true;
-        position_ = number.end;
-        number_ = number.value;
-        number_is_short_ = true;
-        return true;
-    }
+    enum class RestOfLine : std::uint8_t {
+        kNone,     // nothing of the last number's line is pending
+        kPending,  // the rest of it is
+        kMarked,   // and the discard step has marked it for the next read to drop
+    };
+
     [[nodiscard]] std::size_t bytes_left() const { return static_cast<std::size_t>(end_ - position_); }
     [[nodiscard]] std::string_view pending() const { return {position_, bytes_left()}; }
-    // The line of the last read ends at an LF right where reading stands.
-    [[nodiscard]] bool pending_line_ends_here() const {
-        return line_pending_ && line_ends::is_lf_after_text(position_);
+    // Past the line end at p; these two are the only ones that count lines.
+    const char* pass_line_end(const char* p) {
+        line_ += static_cast<unsigned>(line_ends::ends_a_line(p));
+        return line_ends::past(p);
     }
+    // The same for an LF right after text, which ends a line on its own.
+    const char* pass_lf_after_text(const char* p) {
+        assert(*p == '\n' && p[-1] != '\r');
+        ++line_;
+        return p + 1;
+    }
+    [[nodiscard]] bool invariants_hold() const;
+
+    // The one place that chooses the path of a read, at text, where the
+    // next text may start, with nothing of a marked line before it: the
+    // fast path takes a short number there where the window it reads is in
+    // the buffer; else the general path takes what is there.
+    Reading take_text(const char* text) {
+        if (static_cast<std::size_t>(end_ - text) >= kShortNumberWindow) {
+            const ShortNumber number = read_short_number(text);
+            if (number.end != nullptr) {
+                position_ = number.end;
+                rest_of_line_ = RestOfLine::kPending;
+                return {Reading::Found::kShortNumber, number.value};
+            }
+        }
+        position_ = text;
+        rest_of_line_ = RestOfLine::kNone;
+        return at_white_space() ? read_past_white_space() : read_long_number();
+    }
+    // White space is next, or the end of the bytes read.
+    [[nodiscard]] bool at_white_space() const {
+        return position_ == end_ || is_blank(*position_) || line_ends::is_line_end(*position_);
+    }
+
     // The rest of read_number.
-    Token read_any_number();
-    [[nodiscard]] Excerpt number_text() const;
+    Reading read_past_white_space();
+    Reading read_long_number();
     void drop_line(Excerpt* dropped);
     bool refill();
     void pass_byte_order_mark();
 
     ByteSource& input_;
     ConsoleWriter& screen_;
+    std::size_t capacity_;
     // The bytes of the last read, with one byte before them, the last byte
     // of the read before (for the line-end rule; at first a line end), and
     // a NUL after them, at *end_.
@@ -234,18 +265,13 @@ private:
     char* end_;             // the end of the bytes read
     bool input_ended_ = false;
     bool byte_order_mark_passed_ = false;  // or looked for and not found
-    bool line_pending_ = false;            // the discard step has a line to drop
-    std::uint64_t line_ = 1;               // the line of the byte at position_
+    RestOfLine rest_of_line_ = RestOfLine::kNone;
+    std::uint64_t line_ = 1;  // the line of the byte at position_
 
-    float number_ = 0.0F;
-    bool number_is_short_ = false;
-
-    // The last number that took the general path: its bytes start at
-    // token_start_ in the buffer, after token_head_, the first bytes of it
-    // that came in earlier reads.
+    // The general path's scanner, and the text of its last read: the
+    // number, or what it took of text that is no number.
     NumberScanner scanner_;
-    const char* token_start_ = nullptr;
-    Excerpt token_head_;
+    Excerpt long_number_text_;
 };
 
 }  // namespace translate_points

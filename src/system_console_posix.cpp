@@ -68,6 +68,15 @@ public:
         }
     }
 
+    // An error that close reports is a write error.  Interrupted, the
+    // descriptor is closed all the same on Linux, so it is not closed
+    // again; one that was never open has lost nothing (every write to it
+    // has failed already).
+    void close() override {
+        if (::close(fd_) == 0 || errno == EINTR || errno == EBADF) return;
+        throw io_error(IoError::Kind::kWrite, errno);
+    }
+
     [[nodiscard]] bool is_terminal() const override { return ::isatty(fd_) == 1; }
 
 private:

@@ -90,12 +90,23 @@ public:
         }
     }
 
+    // Ends the messages; returns whether every one of them was delivered.
+    bool close() {
+        try {
+            diagnostics_.close();
+        } catch (const IoError&) {
+            lost_message_ = true;
+        }
+        return !lost_message_;
+    }
+
 private:
     void write_to_diagnostics(std::string_view text) {
         try {
             diagnostics_.write_all(text);
         } catch (const IoError&) {
-            // Nowhere is left to tell of it.
+            // Nowhere is left to tell of it; the exit status will.
+            lost_message_ = true;
         }
     }
 
@@ -103,46 +114,51 @@ private:
     ConsoleWriter& screen_;
     ByteSink& diagnostics_;
     bool left_typed_line_ = false;
+    bool lost_message_ = false;
 };
 
 // Number entry: reads a value, and asks for it again, after a message, as
 // long as the line read cannot serve as that value.
 class NumberEntry {
+    using Found = ConsoleReader::Reading::Found;
+
 public:
     NumberEntry(ConsoleReader& keyboard, Reporter& reporter) : keyboard_(keyboard), reporter_(reporter) {}
 
-    // A read of value whose sum with addend stays finite.
+    // A read of value whose sum with addend stays finite.  Nearly every
+    // read of the translation cycle ends at its first line: no sum with a
+    // short number overflows, and no read of one meets the end of the input.
     float read(AwaitedValue value, float addend = 0.0F) {
-        for (;;) {
-            const ConsoleReader::Token token = keyboard_.read_number();
-            reporter_.leave_typed_line();
-            switch (token) {
-            case ConsoleReader::Token::kEndOfInput:
-                throw InputEnded{value};
-            case ConsoleReader::Token::kNoNumber:
-                refuse(value, "not a number");
-                continue;
-            case ConsoleReader::Token::kNumber:
-                break;
-            }
-            const float number = keyboard_.number();
-            if (!keyboard_.number_may_overflow() || (std::isfinite(number) && std::isfinite(number + addend))) {
-                return number;
-            }
-            refuse(value, std::isfinite(number) ? "translated value out of range" : "out of range");
-        }
-    }
-
-    float discard_then_read(AwaitedValue value, float addend = 0.0F) {
-        if (keyboard_.take_next_line_number()) return keyboard_.number();  // no sum with it overflows
-        keyboard_.discard_step();
-        return read(value, addend);
+        const ConsoleReader::Reading reading = keyboard_.read_number();
+        if (reading.found == Found::kShortNumber) return reading.value;
+        return read_again_unless_served(value, addend, reading);
     }
 
 private:
+    // The rest of read, for any other reading: a number that serves, or a
+    // line reported and dropped, and the value read again.
+    float read_again_unless_served(AwaitedValue value, float addend, const ConsoleReader::Reading& first) {
+        for (ConsoleReader::Reading reading = first;; reading = keyboard_.read_number()) {
+            if (reading.found == Found::kShortNumber) return reading.value;
+            reporter_.leave_typed_line();
+            switch (reading.found) {
+            case Found::kEndOfInput:
+                throw InputEnded{value};
+            case Found::kNoNumber:
+                refuse(value, reading, "not a number");
+                continue;
+            case Found::kShortNumber:
+            case Found::kNumber:
+                break;
+            }
+            if (std::isfinite(reading.value) && std::isfinite(reading.value + addend)) return reading.value;
+            refuse(value, reading, std::isfinite(reading.value) ? "translated value out of range" : "out of range");
+        }
+    }
+
     // Drops the line just read, and says why.
-    void refuse(AwaitedValue value, std::string_view reason) {
-        const ConsoleReader::RefusedLine refused = keyboard_.drop_refused_line();
+    void refuse(AwaitedValue value, const ConsoleReader::Reading& reading, std::string_view reason) {
+        const ConsoleReader::RefusedLine refused = keyboard_.drop_refused_line(reading);
         reporter_.leave_typed_line();
         std::string message = "line " + std::to_string(refused.line) + ": ";
         message += name_of(value);
@@ -169,7 +185,8 @@ private:
     screen.write(kInputPrompt);
 
     const float offset_x = entry.read(AwaitedValue::kOffsetX);
-    const float offset_y = entry.discard_then_read(AwaitedValue::kOffsetY);
+    keyboard.discard_step();
+    const float offset_y = entry.read(AwaitedValue::kOffsetY);
     keyboard.discard_step();
 
     screen.write(kThankYou);
@@ -177,8 +194,10 @@ private:
 
     // The translation cycle.
     for (;;) {
-        float input_x = entry.discard_then_read(AwaitedValue::kInputX, offset_x);
-        float input_y = entry.discard_then_read(AwaitedValue::kInputY, offset_y);
+        keyboard.discard_step();
+        float input_x = entry.read(AwaitedValue::kInputX, offset_x);
+        keyboard.discard_step();
+        float input_y = entry.read(AwaitedValue::kInputY, offset_y);
         input_x += offset_x;
         input_y += offset_y;
         print_result_line(screen, input_x, input_y);
@@ -197,7 +216,9 @@ void print_result_line(ConsoleWriter& screen, float translated_x, float translat
     static constexpr std::string_view kBeforeX = "X = ";
     static constexpr std::string_view kBeforeY = " Y= ";
     static constexpr std::string_view kLineEnd = " \n";
-    char* out = screen.reserve(kBeforeX.size() + kBeforeY.size() + kLineEnd.size() + 2 * kMaxFixed6Length);
+    constexpr std::size_t kMaxLength = kBeforeX.size() + kBeforeY.size() + kLineEnd.size() + 2 * kMaxFixed6Length;
+    static_assert(kMaxLength <= ConsoleWriter::kMinCapacity);
+    char* out = screen.reserve(kMaxLength);
     out = copy(kBeforeX, out);
     out = format_fixed6(translated_x, out);
     out = copy(kBeforeY, out);
@@ -206,9 +227,9 @@ void print_result_line(ConsoleWriter& screen, float translated_x, float translat
     screen.commit(out);
 }
 
-int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics) {
-    ConsoleWriter screen(output);
-    ConsoleReader keyboard(input, screen);
+int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics, BufferCapacities capacities) {
+    ConsoleWriter screen(output, capacities.output);
+    ConsoleReader keyboard(input, screen, capacities.input);
     Reporter reporter(keyboard, screen, diagnostics);
     NumberEntry entry(keyboard, reporter);
 
@@ -223,8 +244,10 @@ int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diag
                 status = 1;
             }
         }
-        screen.flush();
+        // A write that failed may be told only now.
+        screen.close();
     } catch (const IoError& error) {
+        status = 1;
         switch (error.kind) {
         case IoError::Kind::kReaderGone:
             break;  // no error to report
@@ -233,16 +256,15 @@ int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diag
             break;
         case IoError::Kind::kRead:
             try {
-                screen.flush();
+                screen.close();
             } catch (const IoError&) {
                 // The read error is the one to report.
             }
             reporter.report_without_flush("read error: " + error.reason);
             break;
         }
-        return 1;
     }
-    return status;
+    return reporter.close() ? status : 1;
 }
 
 }  // namespace translate_points

@@ -5,6 +5,7 @@
 // the point translated by the offset, in single precision with six decimals.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "console_io.hpp"
@@ -23,14 +24,25 @@ inline constexpr std::string_view kCoordinatesHeader = "\n\n Coordinates:\n";
 // Writes "X = <x> Y= <y> \n", each value printed as printf's "%f" prints it.
 void print_result_line(ConsoleWriter& screen, float translated_x, float translated_y);
 
+// The sizes of the buffers the dialogue reads and writes through: the
+// largest read it asks for, and the most output it collects before handing
+// it on.  (Tests make them small, so that the edges of a buffer fall
+// everywhere.)
+struct BufferCapacities {
+    std::size_t input = ConsoleReader::kCapacity;   // at least 1
+    std::size_t output = ConsoleWriter::kCapacity;  // at least ConsoleWriter::kMinCapacity
+};
+
 // Runs the dialogue, reading input and writing the screen to output, until
 // the input ends, and returns the exit status: 0 where the input ends
-// between pairs, 1 where it ends inside a pair or a read or write fails.
-// Messages go to diagnostics, one line each.
+// between pairs, 1 where it ends inside a pair, a read or write fails or a
+// message cannot be delivered.  Messages go to diagnostics, one line each.
+// Both outputs are closed at the end.
 //
 // Lines that cannot be used (no number, a number beyond single precision, a
 // point whose translation would overflow) are reported and dropped, and the
 // same value is asked for again; the screen shows only the dialogue.
-int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics);
+int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics,
+                             BufferCapacities capacities = {});
 
 }  // namespace translate_points
