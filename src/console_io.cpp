@@ -8,6 +8,7 @@ namespace translate_points {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+static_assert(ConsoleReader::kMinCapacity == kByteOrderMark.size());
 
 // The first line end in [p, end), or end.
 const char* find_line_end(const char* p, const char* end) {
@@ -62,7 +63,7 @@ ConsoleReader::ConsoleReader(ByteSource& input, ConsoleWriter& screen, std::size
       buffer_(new char[1 + capacity + 1]),
       position_(buffer_.get() + 1),
       end_(buffer_.get() + 1) {
-    assert(capacity >= 1);
+    assert(capacity >= kMinCapacity);
     buffer_[0] = '\n';  // no line has begun
     *end_ = '\0';
 }

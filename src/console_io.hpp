@@ -145,6 +145,9 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c
 class ConsoleReader {
 public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+    // The least capacity: a byte-order mark split across reads is gathered
+    // in the buffer, with room for one byte more.
+    static constexpr std::size_t kMinCapacity = 3;
 
     // What a read found.
     struct Reading {
@@ -159,7 +162,7 @@ public:
     };
 
     // Output waiting in screen is flushed before every wait for input.
-    // Reads hand over at most capacity bytes (at least 1).
+    // Reads hand over at most capacity bytes (at least kMinCapacity).
     ConsoleReader(ByteSource& input, ConsoleWriter& screen, std::size_t capacity = kCapacity);
 
     // Drops the line that the discard step marked, skips white space (blank,

@@ -5,23 +5,29 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console_io.hpp"
 
 namespace translate_points {
 
-// Input held in memory, handed out at most chunk bytes a read (a terminal
-// hands out a line a read, a pipe a block); typed: as if typed at a
-// terminal that echoes it.
+// Input held in memory, handed out in pieces of the sizes given, one a
+// read, over and over (a terminal hands out a line a read, a pipe a block);
+// typed: as if typed at a terminal that echoes it.
 class MemorySource final : public ByteSource {
 public:
-    explicit MemorySource(std::string bytes, std::size_t chunk = 1 << 16, bool typed = false)
-        : bytes_(std::move(bytes)), chunk_(chunk), typed_(typed) {}
+    explicit MemorySource(std::string bytes, std::size_t piece = 1 << 16, bool typed = false)
+        : MemorySource(std::move(bytes), std::vector<std::size_t>{piece}, typed) {}
+    MemorySource(std::string bytes, std::vector<std::size_t> pieces, bool typed = false)
+        : bytes_(std::move(bytes)), pieces_(std::move(pieces)), typed_(typed) {}
 
     std::size_t read_some(char* into, std::size_t capacity) override {
-        const std::size_t size = std::min({capacity, chunk_, bytes_.size() - position_});
+        const std::size_t piece = std::max<std::size_t>(1, pieces_[reads_++ % pieces_.size()]);
+        const std::size_t size = std::min({capacity, piece, bytes_.size() - position_});
         std::memcpy(into, bytes_.data() + position_, size);
         position_ += size;
         return size;
@@ -30,21 +36,38 @@ public:
 
 private:
     std::string bytes_;
-    std::size_t chunk_;
+    std::vector<std::size_t> pieces_;
     bool typed_;
     std::size_t position_ = 0;
+    std::size_t reads_ = 0;
 };
 
 // Output collected in memory; terminal: as if it showed on a terminal.
 class MemorySink final : public ByteSink {
 public:
     explicit MemorySink(bool terminal = false) : terminal_(terminal) {}
-    void write_all(std::string_view bytes) override { text.append(bytes); }
+    void write_all(std::string_view bytes) override {
+        if (write_error_) throw *write_error_;
+        text.append(bytes);
+    }
+    void close() override {
+        ++closes;
+        if (close_error_) throw *close_error_;
+    }
     [[nodiscard]] bool is_terminal() const override { return terminal_; }
+
+    // Every later write fails so.
+    void fail_writes(IoError error) { write_error_ = std::move(error); }
+    // The close fails so.
+    void fail_close(IoError error) { close_error_ = std::move(error); }
+
     std::string text;
+    int closes = 0;
 
 private:
     bool terminal_;
+    std::optional<IoError> write_error_;
+    std::optional<IoError> close_error_;
 };
 
 }  // namespace translate_points

@@ -31,13 +31,24 @@ struct Transcript {
     int status;
 };
 
-Transcript run(const std::string& input, std::size_t chunk = 1 << 16) {
-    MemorySource keyboard(input, chunk);
+// One input, handed over in pieces of the sizes given, in turn, through
+// buffers of the capacities given.
+struct Delivery {
+    std::string input;
+    std::vector<std::size_t> pieces;
+    BufferCapacities capacities;
+    std::string label;
+};
+
+Transcript run(const Delivery& delivery) {
+    MemorySource keyboard(delivery.input, delivery.pieces);
     MemorySink screen;
     MemorySink diagnostics;
-    const int status = run_translation_dialogue(keyboard, screen, diagnostics);
+    const int status = run_translation_dialogue(keyboard, screen, diagnostics, delivery.capacities);
     return {screen.text, diagnostics.text, status};
 }
+
+Transcript run(const std::string& input) { return run({input, {1 << 16}, {}, ""}); }
 
 // Blank lines after the input, which change no transcript: with them every
 // number but those at the end of a read has the bytes the fast path reads
@@ -47,18 +58,33 @@ std::string padded(const std::string& input) { return input + std::string(kShort
 
 // One input delivered as it is and padded, each in pieces of the sizes
 // given.
-struct Delivery {
-    std::string input;
-    std::size_t chunk;
-    std::string label;
-};
-
-std::vector<Delivery> deliveries(const std::string& input, std::initializer_list<std::size_t> chunks,
-                                 std::initializer_list<std::size_t> padded_chunks) {
+std::vector<Delivery> deliveries(const std::string& input, std::initializer_list<std::size_t> pieces,
+                                 std::initializer_list<std::size_t> padded_pieces) {
     std::vector<Delivery> all;
-    for (const std::size_t chunk : chunks) all.push_back({input, chunk, "in pieces of " + std::to_string(chunk)});
-    for (const std::size_t chunk : padded_chunks) {
-        all.push_back({padded(input), chunk, "padded, in pieces of " + std::to_string(chunk)});
+    for (const std::size_t piece : pieces) {
+        all.push_back({input, {piece}, {}, "in pieces of " + std::to_string(piece)});
+    }
+    for (const std::size_t piece : padded_pieces) {
+        all.push_back({padded(input), {piece}, {}, "padded, in pieces of " + std::to_string(piece)});
+    }
+    return all;
+}
+
+// One input, padded and not, through small buffers, so that the end of a
+// buffer, and of a read, falls on every byte of it: read whole, and in
+// pieces of sizes that do not divide each other.
+std::vector<Delivery> through_small_buffers(const std::string& input) {
+    std::vector<Delivery> all;
+    for (const std::size_t reader : {ConsoleReader::kMinCapacity, std::size_t{4}, std::size_t{7}, std::size_t{63},
+                                     std::size_t{64}, std::size_t{65}, std::size_t{100}, std::size_t{129}}) {
+        for (const std::size_t writer : {ConsoleWriter::kMinCapacity, ConsoleWriter::kMinCapacity + 7}) {
+            const BufferCapacities capacities{reader, writer};
+            const std::string label =
+                "through buffers of " + std::to_string(reader) + " and " + std::to_string(writer) + " bytes";
+            all.push_back({input, {1 << 16}, capacities, label});
+            all.push_back({padded(input), {1 << 16}, capacities, "padded, " + label});
+            all.push_back({padded(input), {1, 70, 3, 129, 2}, capacities, "padded, in pieces, " + label});
+        }
     }
     return all;
 }
@@ -195,7 +221,7 @@ TEST(TranslationDialogue, MessagesNameTheLineInEveryLineEndConvention) {
         for (const std::string& line : lines) input += line + line_end;
         for (const Delivery& delivery : deliveries(input, {1, 2}, {1 << 16, 70})) {
             SCOPED_TRACE(testing::PrintToString(line_end) + " " + delivery.label);
-            const Transcript got = run(delivery.input, delivery.chunk);
+            const Transcript got = run(delivery);
             EXPECT_EQ(got.screen, kOpening + kAcknowledgement + result("0.000000", "5.000000"));
             EXPECT_EQ(got.messages,
                       "translate-points: line 2: offset y: not a number: \"N/A\"\n"
@@ -246,7 +272,7 @@ TEST(TranslationDialogue, RunsAsTheUserExpects) {
     for (const DialogueCase& c : dialogue_cases()) {
         for (const Delivery& delivery : deliveries(c.input, {1 << 16}, {1 << 16})) {
             SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
-            const Transcript got = run(delivery.input, delivery.chunk);
+            const Transcript got = run(delivery);
             EXPECT_EQ(got.screen, c.screen);
             EXPECT_EQ(got.messages, c.messages);
             EXPECT_EQ(got.status, c.status);
@@ -258,10 +284,53 @@ TEST(TranslationDialogue, InputArrivingInPiecesOfAnySizeGivesTheSameRun) {
     for (const DialogueCase& c : dialogue_cases()) {
         for (const Delivery& delivery : deliveries(c.input, {1, 2, 3, 4, 5, 7}, {65, 71, 100, 129})) {
             SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
-            const Transcript got = run(delivery.input, delivery.chunk);
+            const Transcript got = run(delivery);
             EXPECT_EQ(got.screen, c.screen);
             EXPECT_EQ(got.messages, c.messages);
             EXPECT_EQ(got.status, c.status);
+        }
+    }
+}
+
+TEST(TranslationDialogue, SmallBuffersGiveTheSameRun) {
+    for (const DialogueCase& c : dialogue_cases()) {
+        for (const Delivery& delivery : through_small_buffers(c.input)) {
+            SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
+            const Transcript got = run(delivery);
+            EXPECT_EQ(got.screen, c.screen);
+            EXPECT_EQ(got.messages, c.messages);
+            EXPECT_EQ(got.status, c.status);
+        }
+    }
+}
+
+TEST(TranslationDialogue, TextRefusedAtTheEndOfTheInputIsQuotedWhereverTheBufferEnds) {
+    // A refused text that ends the input, placed so that it starts at every
+    // byte near the end of the first and second buffer, and ends there too.
+    const std::string forty_nines(40, '9');
+    const struct {
+        std::string before;  // then blanks up to the text's place
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "1e39", "line 1: offset x: out of range: \"1e39\""},
+        {"3e38\n0\n", "3e38", "line 3: x: translated value out of range: \"3e38\""},
+        {"", "N/A", "line 1: offset x: not a number: \"N/A\""},
+        {"", "-" + forty_nines + "e+", "line 1: offset x: out of range: \"-" + std::string(39, '9') + "\"..."},
+        {"", "+.", "line 1: offset x: not a number: \"+.\""},
+    };
+    for (const std::size_t capacity : {std::size_t{64}, std::size_t{100}, ConsoleReader::kCapacity}) {
+        for (const std::size_t edge : {capacity, 2 * capacity}) {
+            for (std::size_t start = edge - 48; start <= edge + 2; ++start) {
+                for (const auto& c : cases) {
+                    SCOPED_TRACE(c.text + " at byte " + std::to_string(start) + ", buffer of " +
+                                 std::to_string(capacity));
+                    const std::string input = c.before + std::string(start - c.before.size(), ' ') + c.text;
+                    const Transcript got = run({input, {1 << 16}, {capacity, ConsoleWriter::kCapacity}, ""});
+                    EXPECT_EQ(got.messages, "translate-points: " + c.message + "\n");
+                    EXPECT_EQ(got.status, 0);
+                }
+            }
         }
     }
 }
@@ -311,23 +380,46 @@ private:
 };
 
 TEST(TranslationDialogue, EverythingIsOnTheScreenBeforeEachWait) {
-    MemorySink screen;
-    MemorySink diagnostics;
-    TypedLines keyboard({"10\n", "20\n", "1\n", "2\n", "3 4\n", "\n", "4\n"}, screen);
-    EXPECT_EQ(run_translation_dialogue(keyboard, screen, diagnostics), 0);
-
-    const std::string first = kOpening + kAcknowledgement + result("11.000000", "22.000000");
-    const std::vector<std::string> expected = {
-        kOpening,                                  // waiting for offset x
-        kOpening,                                  // offset y: nothing new after x alone
-        kOpening + kAcknowledgement,               // x
-        kOpening + kAcknowledgement,               // y
-        first,                                     // x
-        first,                                     // y, after the rest of "3 4" went
-        first,                                     // still y, after an empty line
-        first + result("13.000000", "24.000000"),  // x, then the input ends
+    const std::string acknowledged = kOpening + kAcknowledgement;
+    const std::string first = acknowledged + result("11.000000", "22.000000");
+    const struct {
+        const char* name;
+        std::vector<std::string> reads;
+        std::vector<std::string> screens;  // at each wait for input
+    } cases[] = {
+        {"a line a read",
+         {"10\n", "20\n", "1\n", "2\n", "3 4\n", "\n", "4\n"},
+         {
+             kOpening,                                  // waiting for offset x
+             kOpening,                                  // offset y: nothing new after x alone
+             acknowledged,                              // x
+             acknowledged,                              // y
+             first,                                     // x
+             first,                                     // y, after the rest of "3 4" went
+             first,                                     // still y, after an empty line
+             first + result("13.000000", "24.000000"),  // x, then the input ends
+         }},
+        // The discard step waits for no line end: what follows the number
+        // is shown while the rest of its line is still to come.
+        {"lines that end in the next read",
+         {"10\n", "20 junk", "\n1\n", "2 more", "\n"},
+         {
+             kOpening,      // offset x
+             kOpening,      // offset y
+             acknowledged,  // the rest of the line of offset y
+             acknowledged,  // y
+             first,         // the rest of the line of y
+             first,         // x, then the input ends
+         }},
     };
-    EXPECT_EQ(keyboard.screens_at_wait, expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySink screen;
+        MemorySink diagnostics;
+        TypedLines keyboard(c.reads, screen);
+        EXPECT_EQ(run_translation_dialogue(keyboard, screen, diagnostics), 0);
+        EXPECT_EQ(keyboard.screens_at_wait, c.screens);
+    }
 }
 
 // A screen that counts the writes it is handed.
@@ -354,44 +446,77 @@ TEST(TranslationDialogue, PipedInputIsAnsweredInLargeBlocks) {
     EXPECT_LE(screen.writes, screen.size / ConsoleWriter::kCapacity + input_reads + 1);
 }
 
-class FailingSink final : public ByteSink {
-public:
-    explicit FailingSink(IoError error) : error_(std::move(error)) {}
-    void write_all(std::string_view) override { throw error_; }
-
-private:
-    IoError error_;
-};
-
 class FailingSource final : public ByteSource {
 public:
     std::size_t read_some(char*, std::size_t) override { throw IoError{IoError::Kind::kRead, "Input/output error"}; }
 };
 
 TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
+    const IoError full{IoError::Kind::kWrite, "No space left on device"};
+    const IoError late{IoError::Kind::kWrite, "Input/output error"};
+    const IoError gone{IoError::Kind::kReaderGone, "Broken pipe"};
+    const std::string refused_line = "ten\n10\n20\n";
+    const std::string after_offset = kOpening + kAcknowledgement;
     const struct {
         const char* name;
-        std::optional<IoError> write_failure;  // or none
-        bool read_fails;
+        std::string input;  // or a failing read, where empty
+        std::optional<IoError> screen_write, screen_close, messages_write, messages_close;
         std::string screen;
         std::string messages;
+        int status;
     } cases[] = {
-        {"a full disk", IoError{IoError::Kind::kWrite, "No space left on device"}, false, "",
-         "translate-points: write error: No space left on device\n"},
-        {"a reader that has gone", IoError{IoError::Kind::kReaderGone, "Broken pipe"}, false, "", ""},
-        {"a failing read", std::nullopt, true, kOpening, "translate-points: read error: Input/output error\n"},
+        {"a full disk",
+         "10\n20\n",
+         full,
+         {},
+         {},
+         {},
+         "",
+         "translate-points: write error: No space left on device\n",
+         1},
+        {"a write that fails only at the close",
+         "10\n20\n",
+         {},
+         late,
+         {},
+         {},
+         after_offset,
+         "translate-points: write error: Input/output error\n",
+         1},
+        {"a reader that has gone", "10\n20\n", gone, {}, {}, {}, "", "", 1},
+        {"a failing read", "", {}, {}, {}, {}, kOpening, "translate-points: read error: Input/output error\n", 1},
+        {"a message that cannot be written", refused_line, {}, {}, full, {}, after_offset, "", 1},
+        {"messages that fail only at the close",
+         refused_line,
+         {},
+         {},
+         {},
+         late,
+         after_offset,
+         "translate-points: line 1: offset x: not a number: \"ten\"\n",
+         1},
+        {"no message lost",
+         refused_line,
+         {},
+         {},
+         {},
+         {},
+         after_offset,
+         "translate-points: line 1: offset x: not a number: \"ten\"\n",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MemorySource typed("10\n20\n");
+        MemorySource typed(c.input);
         FailingSource broken;
-        ByteSource& keyboard = c.read_fails ? static_cast<ByteSource&>(broken) : typed;
+        ByteSource& keyboard = c.input.empty() ? static_cast<ByteSource&>(broken) : typed;
         MemorySink screen;
-        std::optional<FailingSink> failing;
-        if (c.write_failure) failing.emplace(*c.write_failure);
-        ByteSink& output = failing ? static_cast<ByteSink&>(*failing) : screen;
         MemorySink diagnostics;
-        EXPECT_EQ(run_translation_dialogue(keyboard, output, diagnostics), 1);
+        if (c.screen_write) screen.fail_writes(*c.screen_write);
+        if (c.screen_close) screen.fail_close(*c.screen_close);
+        if (c.messages_write) diagnostics.fail_writes(*c.messages_write);
+        if (c.messages_close) diagnostics.fail_close(*c.messages_close);
+        EXPECT_EQ(run_translation_dialogue(keyboard, screen, diagnostics), c.status);
         EXPECT_EQ(screen.text, c.screen);
         EXPECT_EQ(diagnostics.text, c.messages);
     }
