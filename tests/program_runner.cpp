@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -24,6 +25,36 @@ namespace {
 
 void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
+}
+
+// Where the program finds the library of odd system-call answers: in its
+// environment, and under an emulator in the environment the emulator gives
+// it (a library of the target's in the emulator's own would not load).
+void preload_system_call_faults(const std::string& faults, const std::string& log) {
+    setenv("TRANSLATE_POINTS_FAULTS", faults.c_str(), 1);
+    setenv("TRANSLATE_POINTS_FAULTS_LOG", log.c_str(), 1);
+    if (kProgramIsEmulated) {
+        setenv("QEMU_SET_ENV", (std::string("LD_PRELOAD=") + kSystemCallFaultsLibrary).c_str(), 1);
+    } else {
+        setenv("LD_PRELOAD", kSystemCallFaultsLibrary, 1);
+    }
+    // The sanitizers' runtime wants to be loaded first, before the library.
+    setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+}
+
+// A temporary file holding text, open for reading.
+int file_holding(const std::string& text) {
+    char path[] = "/tmp/translate-points-input-XXXXXX";
+    const int fd = mkstemp(path);
+    check(fd >= 0, "mkstemp");
+    unlink(path);
+    for (std::string_view left = text; !left.empty();) {
+        const ssize_t put = write(fd, left.data(), left.size());
+        check(put > 0, "write to the input file");
+        left.remove_prefix(static_cast<std::size_t>(put));
+    }
+    check(lseek(fd, 0, SEEK_SET) == 0, "lseek");
+    return fd;
 }
 
 // Starts the program, with arguments, in this (child) process.
@@ -40,23 +71,47 @@ void check(bool ok, const char* what) {
 
 bool program_is_emulated() { return kProgramIsEmulated; }
 
-Outcome run(const InputWriter& input, const Options& options) {
+namespace {
+
+Outcome run(const InputWriter& input, int input_file, const Options& options) {
     // A program that stops reading must not take the test down with it.
     signal(SIGPIPE, SIG_IGN);
     int in[2];
     int out[2];
     int err[2];
     check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
+    char log[] = "/tmp/translate-points-faults-XXXXXX";
+    if (!options.system_call_faults.empty()) {
+        const int fd = mkstemp(log);
+        check(fd >= 0, "mkstemp");
+        close(fd);
+    }
     const pid_t child = fork();
     check(child >= 0, "fork");
     if (child == 0) {
-        if (options.in == Stdin::kPipe) {
+        switch (options.in) {
+        case Stdin::kPipe:
             dup2(in[0], STDIN_FILENO);
             if (options.nonblocking_stdin) fcntl(STDIN_FILENO, F_SETFL, O_NONBLOCK);
-        } else {
+            break;
+        case Stdin::kFile:
+            dup2(input_file, STDIN_FILENO);
+            break;
+        case Stdin::kClosed:
             close(STDIN_FILENO);
+            break;
         }
-        dup2(err[1], STDERR_FILENO);
+        switch (options.err) {
+        case Stderr::kPipe:
+            dup2(err[1], STDERR_FILENO);
+            break;
+        case Stderr::kDevFull:
+            dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), STDERR_FILENO);
+            break;
+        case Stderr::kClosed:
+            close(STDERR_FILENO);
+            break;
+        }
         switch (options.out) {
         case Stdout::kPipe:
         case Stdout::kPipeClosedByReader:
@@ -69,13 +124,18 @@ Outcome run(const InputWriter& input, const Options& options) {
             close(STDOUT_FILENO);
             break;
         }
-        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        if (options.nonblocking_stdout) fcntl(STDOUT_FILENO, F_SETFL, O_NONBLOCK);
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1], input_file}) {
+            if (fd > STDERR_FILENO) close(fd);
+        }
         signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+        if (!options.system_call_faults.empty()) preload_system_call_faults(options.system_call_faults, log);
         exec_program(options.arguments);
     }
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    if (input_file >= 0) close(input_file);
     if (options.out == Stdout::kPipeClosedByReader) {
         close(out[0]);
         out[0] = -1;
@@ -97,9 +157,10 @@ Outcome run(const InputWriter& input, const Options& options) {
     std::vector<pollfd> fds;
     if (out[0] >= 0) fds.push_back({out[0], POLLIN, 0});
     fds.push_back({err[0], POLLIN, 0});
-    std::vector<char> buffer(1 << 16);
+    std::vector<char> buffer(options.slow_reader ? 4096 : 1 << 16);
     while (!fds.empty()) {
         poll(fds.data(), fds.size(), -1);
+        if (options.slow_reader) std::this_thread::sleep_for(std::chrono::microseconds(500));
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].revents == 0) continue;
             const ssize_t got = read(fds[i].fd, buffer.data(), buffer.size());
@@ -121,11 +182,25 @@ Outcome run(const InputWriter& input, const Options& options) {
     rusage usage{};
     wait4(child, &outcome.wait_status, 0, &usage);
     outcome.peak_rss_kib = usage.ru_maxrss;
+    if (!options.system_call_faults.empty()) {
+        if (std::FILE* file = std::fopen(log, "r")) {
+            check(std::fscanf(file, "faults %lu", &outcome.system_call_faults) == 1, "the faults' log");
+            std::fclose(file);
+        }
+        unlink(log);
+    }
     return outcome;
 }
 
+}  // namespace
+
+Outcome run(const InputWriter& input, const Options& options) { return run(input, -1, options); }
+
 Outcome run(const std::string& input, const Options& options) {
-    return run([&input](const auto& write_all) { write_all(input); }, options);
+    if (options.in == Stdin::kFile) {
+        return run([](const auto&) {}, file_holding(input), options);
+    }
+    return run([&input](const auto& write_all) { write_all(input); }, -1, options);
 }
 
 Terminal::Terminal() {

@@ -17,14 +17,23 @@ inline const std::string kAcknowledgement =
     "\n\n Please input coordinates to compute, in same format as above:\n";
 inline const std::string kHeader = "\n\n Coordinates:\n";
 
-enum class Stdin { kPipe, kClosed };
+enum class Stdin { kPipe, kFile, kClosed };
 enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader };
+enum class Stderr { kPipe, kDevFull, kClosed };
 
 struct Options {
-    Stdin in = Stdin::kPipe;
+    Stdin in = Stdin::kPipe;  // a file holds the whole input
     Stdout out = Stdout::kPipe;
+    Stderr err = Stderr::kPipe;
     bool ignore_sigpipe = false;
-    bool nonblocking_stdin = false;  // as a shell may leave a shared descriptor
+    // As a shell may leave a shared descriptor.
+    bool nonblocking_stdin = false;
+    bool nonblocking_stdout = false;
+    // Standard output is read a little at a time, with pauses.
+    bool slow_reader = false;
+    // Odd answers of the system calls (tests/system_call_faults.cpp), as
+    // TRANSLATE_POINTS_FAULTS takes them; none where empty.
+    std::string system_call_faults;
     std::vector<std::string> arguments;
     // Standard output beyond this many bytes is read but not kept.
     std::size_t keep_output = std::size_t{1} << 26;
@@ -41,6 +50,7 @@ struct Outcome {
     std::size_t out_size = 0;  // all of it, kept or not
     int wait_status = 0;
     long peak_rss_kib = 0;
+    unsigned long system_call_faults = 0;  // how many odd answers the program got
 };
 
 // Whether the program runs under an emulator (qemu-user, in a cross build):

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -18,6 +20,7 @@ using program_runner::kHeader;
 using program_runner::kOpening;
 using program_runner::Options;
 using program_runner::Outcome;
+using program_runner::Stderr;
 using program_runner::Stdin;
 using program_runner::Stdout;
 using program_runner::Terminal;
@@ -144,6 +147,105 @@ TEST(ProgramThroughPipes, AReaderThatLeavesEndsItQuietly) {
     const Outcome ignoring = program_runner::run(input, options);
     EXPECT_EQ(exit_status(ignoring), 1);
     EXPECT_EQ(ignoring.err, "");
+}
+
+// A long run with lines of every kind: numbers in several forms, refused
+// lines and their messages, and an input that ends inside a pair.
+std::string busy_input() {
+    std::string input = "10\n20\n";
+    for (int i = 0; i < 20'000; ++i) {
+        input += std::to_string(i) + ".5\n-" + std::to_string(i % 977) + "e-1\n";
+        if (i % 2'000 == 0) input += "N/A\n";
+        if (i % 3'000 == 0) input += "   \r\n1e39\n";
+    }
+    return input + "7\n";
+}
+
+TEST(ProgramOnABusySystem, OddAnswersOfTheSystemCallsChangeNothing) {
+    const std::string input = busy_input();
+    const Outcome plain = program_runner::run(input);
+    ASSERT_EQ(exit_status(plain), 1);
+    ASSERT_NE(plain.err, "");
+    const struct {
+        const char* name;
+        Stdin in;
+        const char* faults;
+    } cases[] = {
+        {"short reads and writes", Stdin::kPipe, "seed=1 short=2"},
+        {"interrupted calls", Stdin::kPipe, "seed=2 eintr=3"},
+        {"calls that would block", Stdin::kPipe, "seed=3 eagain=3"},
+        {"all of them, reading a file", Stdin::kFile, "seed=4 short=3 eintr=4 eagain=4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        options.in = c.in;
+        options.system_call_faults = c.faults;
+        const Outcome run = program_runner::run(input, options);
+        EXPECT_GE(run.system_call_faults, 5U) << "the program got hardly any odd answer";
+        EXPECT_EQ(run.out, plain.out);
+        EXPECT_EQ(run.err, plain.err);
+        EXPECT_EQ(exit_status(run), 1);
+    }
+}
+
+TEST(ProgramOnABusySystem, ANonBlockingOutputReadSlowlyGetsEveryByte) {
+    const std::string input = busy_input();
+    const Outcome plain = program_runner::run(input);
+    Options options;
+    options.nonblocking_stdout = true;
+    options.slow_reader = true;
+    const Outcome run = program_runner::run(input, options);
+    EXPECT_EQ(run.out.size(), plain.out.size());
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.err, plain.err);
+    EXPECT_EQ(exit_status(run), 1);
+}
+
+TEST(ProgramThroughPipes, OutputThatFailsAtTheEndEndsTheRunWithStatusOne) {
+    const std::string refused = "ten\n10\n20\n1\n2\n";
+    const std::string message = "translate-points: line 1: offset x: not a number: \"ten\"\n";
+    const struct {
+        const char* name;
+        std::string input;
+        Stderr err;
+        std::string faults;
+        std::string expected_err;  // where the messages can be read
+        int status;
+    } cases[] = {
+        {"a close of the output that fails", "10\n20\n1\n2\n", Stderr::kPipe, "close_stdout=" + std::to_string(EIO),
+         "translate-points: write error: " + std::string(std::strerror(EIO)) + "\n", 1},
+        {"messages on a full device", refused, Stderr::kDevFull, "", "", 1},
+        {"messages with nowhere to go", refused, Stderr::kClosed, "", "", 1},
+        {"no message, and nowhere for one", "10\n20\n1\n2\n", Stderr::kClosed, "", "", 0},
+        {"every message delivered", refused, Stderr::kPipe, "", message, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options options;
+        options.err = c.err;
+        options.system_call_faults = c.faults;
+        const Outcome run = program_runner::run(c.input, options);
+        EXPECT_EQ(run.out, kOpening + kAcknowledgement + kFirstResult);
+        EXPECT_EQ(run.err, c.expected_err);
+        EXPECT_EQ(exit_status(run), c.status);
+    }
+}
+
+TEST(ProgramThroughPipes, TextRefusedAtTheEndOfAFileIsQuotedWhereverAReadEnds) {
+    // A number out of range that ends the file, starting at every byte near
+    // the end of the first and the second read of it.
+    for (const std::size_t edge : {std::size_t{1} << 16, std::size_t{2} << 16}) {
+        for (std::size_t start = edge - 40; start <= edge + 2; ++start) {
+            SCOPED_TRACE(start);
+            Options options;
+            options.in = Stdin::kFile;
+            const Outcome run = program_runner::run(std::string(start, ' ') + "1e39", options);
+            EXPECT_EQ(run.err, "translate-points: line 1: offset x: out of range: \"1e39\"\n");
+            EXPECT_EQ(run.out, kOpening);
+            EXPECT_EQ(exit_status(run), 0);
+        }
+    }
 }
 
 // The terminal shows each line end as carriage return and line feed.
