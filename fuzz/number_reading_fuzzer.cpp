@@ -1,5 +1,5 @@
 // Number reading on arbitrary bytes: the scan takes the same characters
-// whether it gets them whole or in two pieces, takes just what the C
+// whether it gets them whole or in pieces, takes just what the C
 // library's strtof takes where strtof reads the same grammar, and converts
 // them to the very value strtof gives; and the fast path, where it takes a
 // number, ends it and values it as the general path does.
@@ -42,11 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.length > size) std::abort();
     if (whole.outcome == NumberScanner::Outcome::kNoNumber && whole.length != 0) std::abort();
 
-    // The same bytes cut in two.
-    const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+    // The same bytes handed over in pieces, of the sizes the first bytes
+    // give in turn (the first piece may be empty).
     NumberScanner pieces;
-    const char* p = pieces.feed(text.data(), text.data() + cut);
-    if (!pieces.done()) pieces.feed(p, text.data() + size);
+    const char* p = text.data();
+    const char* const last = text.data() + size;
+    for (std::size_t i = 0; !pieces.done() && p != last; ++i) {
+        const std::size_t piece = i < size ? std::size_t{data[i]} % 9 + (i == 0 ? 0 : 1) : size;
+        p = pieces.feed(p, p + std::min<std::size_t>(piece, static_cast<std::size_t>(last - p)));
+    }
     pieces.finish();
     if (pieces.outcome() != whole.outcome) std::abort();
     const bool found = whole.outcome == NumberScanner::Outcome::kNumber;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "memory_console.hpp"
 #include "number_reading.hpp"
@@ -99,19 +100,34 @@ std::string message_lines(const std::string& messages) {
     return lines;
 }
 
+// The first bytes say how the input arrives: the capacities of the reader's
+// and the writer's buffers (small ones, so that their ends fall everywhere,
+// or the program's own), and the sizes of the pieces the reads hand over,
+// in turn.
+constexpr std::size_t kHeaderSize = 5;
+
+std::size_t reader_capacity(std::uint8_t byte) {
+    return (byte & 0x80) != 0 ? tp::ConsoleReader::kCapacity : tp::ConsoleReader::kMinCapacity + byte % 130;
+}
+
+std::size_t writer_capacity(std::uint8_t byte) {
+    return byte == 0xff ? tp::ConsoleWriter::kCapacity : tp::ConsoleWriter::kMinCapacity + byte;
+}
+
+std::size_t piece_size(std::uint8_t byte) { return byte == 0 ? std::size_t{1} << 16 : byte; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    // The first byte picks how input arrives: in small pieces, or in one
-    // block, where numbers take the fast path.
-    const std::size_t chunk = (data[0] & 0x80) != 0 ? std::size_t{1} << 16 : 1 + data[0] % 16;
-    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (size < kHeaderSize) return 0;
+    const tp::BufferCapacities capacities{reader_capacity(data[0]), writer_capacity(data[1])};
+    const std::vector<std::size_t> pieces = {piece_size(data[2]), piece_size(data[3]), piece_size(data[4])};
+    const std::string input(reinterpret_cast<const char*>(data) + kHeaderSize, size - kHeaderSize);
 
-    tp::MemorySource keyboard(input, chunk);
+    tp::MemorySource keyboard(input, pieces);
     tp::MemorySink screen;
     tp::MemorySink diagnostics;
-    const int status = tp::run_translation_dialogue(keyboard, screen, diagnostics);
+    const int status = tp::run_translation_dialogue(keyboard, screen, diagnostics, capacities);
 
     const Expected expected = model(input);
     if (screen.text != expected.screen || status != expected.status) std::abort();
