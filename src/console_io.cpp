@@ -34,16 +34,6 @@ ConsoleWriter::ConsoleWriter(ByteSink& sink, std::size_t capacity)
     assert(capacity >= kMinCapacity);
 }
 
-void ConsoleWriter::write_in_pieces(std::string_view text) {
-    while (!text.empty()) {
-        if (room() == 0) flush();
-        const std::size_t size = std::min(text.size(), room());
-        std::memcpy(next_, text.data(), size);
-        next_ += size;
-        text.remove_prefix(size);
-    }
-}
-
 void ConsoleWriter::flush() {
     if (next_ == buffer_.get()) return;
     const std::string_view pending(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get()));

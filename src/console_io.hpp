@@ -77,18 +77,16 @@ struct Excerpt {
 class ConsoleWriter {
 public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
-    // The least capacity: room for the most that reserve is asked for.
+    // The least capacity, and the most that one write or reserve may ask
+    // room for: each hands its bytes over whole, after a flush if need be.
     static constexpr std::size_t kMinCapacity = 128;
 
     explicit ConsoleWriter(ByteSink& sink, std::size_t capacity = kCapacity);
 
     void write(std::string_view text) {
-        if (room() < text.size()) {
-            write_in_pieces(text);
-            return;
-        }
-        std::memcpy(next_, text.data(), text.size());
-        next_ += text.size();
+        char* const out = reserve(text.size());
+        std::memcpy(out, text.data(), text.size());
+        commit(out + text.size());
     }
     // Room for at least size bytes (size <= kMinCapacity): write them at the
     // pointer returned, then pass the end of what was written to commit.
@@ -108,7 +106,6 @@ public:
     [[nodiscard]] bool is_terminal() const { return sink_.is_terminal(); }
 
 private:
-    void write_in_pieces(std::string_view text);
     [[nodiscard]] std::size_t room() const { return static_cast<std::size_t>(limit_ - next_); }
 
     ByteSink& sink_;

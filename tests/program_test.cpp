@@ -215,6 +215,8 @@ TEST(ProgramThroughPipes, OutputThatFailsAtTheEndEndsTheRunWithStatusOne) {
     } cases[] = {
         {"a close of the output that fails", "10\n20\n1\n2\n", Stderr::kPipe, "close_stdout=" + std::to_string(EIO),
          "translate-points: write error: " + std::string(std::strerror(EIO)) + "\n", 1},
+        {"an interrupted close of the output, which closes it all the same", "10\n20\n1\n2\n", Stderr::kPipe,
+         "close_stdout=" + std::to_string(EINTR), "", 0},
         {"messages on a full device", refused, Stderr::kDevFull, "", "", 1},
         {"messages with nowhere to go", refused, Stderr::kClosed, "", "", 1},
         {"no message, and nowhere for one", "10\n20\n1\n2\n", Stderr::kClosed, "", "", 0},
