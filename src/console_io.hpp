@@ -63,8 +63,8 @@ public:
 struct Excerpt {
     static constexpr std::size_t kLimit = 40;
     void add(const char* bytes, std::size_t size);
-    // The text was only its first length bytes (length <= bytes.size(),
-    // unless it was cut short already).
+    // The text turned out to be only its first length bytes: keeps no more
+    // of them, and notes whether it holds fewer.
     void cut(std::uint64_t length);
     void clear() {
         bytes.clear();
@@ -228,7 +228,9 @@ private:
     // The one place that chooses the path of a read, at text, where the
     // next text may start, with nothing of a marked line before it: the
     // fast path takes a short number there where the window it reads is in
-    // the buffer; else the general path takes what is there.
+    // the buffer; else the general path takes what is there (where that is
+    // white space, a blank line after the marked one, it is passed first,
+    // and the choice made again where the text starts).
     Reading take_text(const char* text) {
         if (static_cast<std::size_t>(end_ - text) >= kShortNumberWindow) {
             const ShortNumber number = read_short_number(text);
