@@ -1,5 +1,13 @@
 # Read by cpack for each generator.
 
+# One time for every file and archive member, so that the same sources give
+# the same packages: SOURCE_DATE_EPOCH where it is set, else the release
+# date.  cpack then also leaves the time out of the gzip headers.  Owners
+# (root), modes and the order of the files are cpack's own and fixed.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} ${CPACK_RELEASE_EPOCH})
+endif()
+
 # Which components each package holds (see cmake/packaging.cmake), put
 # together in one tree: the Debian package, the program linked to the
 # system's C library, and the copyright file and changelog that Debian's

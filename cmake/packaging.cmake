@@ -1,7 +1,8 @@
 # What is installed, and the packages cpack makes of it in the builds of the
 # package-* presets (RELEASE_PACKAGES): a tar.gz and a Debian package on
 # Linux, a zip on Windows.  Each holds the program, stripped, and the
-# licence.
+# licence, and comes out byte-for-byte the same when made again from the
+# same sources (see cmake/cpack_generators.cmake).
 
 # RELEASE_DATE and the like, from CHANGELOG.md.
 include(${CMAKE_CURRENT_LIST_DIR}/release_date.cmake)
@@ -82,9 +83,16 @@ else()
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
 endif()
 
+# The tools that write the archives (see cmake/reproducible_packages.cmake).
 # The Debian package's Depends come from dpkg-shlibdeps (dpkg-dev); a
 # package without them is never made (see cmake/cpack_generators.cmake).
-if(NOT WIN32)
+if(WIN32)
+  require_program(ZIP zip zip)
+  set(CPACK_ZIP ${ZIP})
+else()
+  require_program(TAR tar tar)
+  set(CPACK_TAR ${TAR})
+  set(CPACK_GZIP ${GZIP})
   require_program(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
   set(CPACK_DPKG_SHLIBDEPS ${DPKG_SHLIBDEPS})
   set(CPACK_PROGRAM_FILE ${CMAKE_BINARY_DIR}/translate-points)
@@ -101,10 +109,16 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "translate points of the plane by a fixed 
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/cpack_generators.cmake)
+# The time of every file in every package, unless SOURCE_DATE_EPOCH says
+# otherwise when cpack runs.
+set(CPACK_RELEASE_EPOCH ${RELEASE_EPOCH})
 # The build whose components each package takes.
 set(CPACK_BUILD_DIRECTORY ${CMAKE_BINARY_DIR})
-# SHA256SUMS beside the packages.
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/write_checksums.cmake)
+# The same packages from the same sources, whoever makes them with whatever
+# umask (cmake/reproducible_packages.cmake); then SHA256SUMS beside them.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_packages.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/reproducible_packages.cmake
+                             ${PROJECT_SOURCE_DIR}/cmake/write_checksums.cmake)
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
