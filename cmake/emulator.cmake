@@ -5,6 +5,7 @@
 # Windows .exe), "dynamic" for one that needs the target's C library (the
 # Debian package's).  Stops, naming the package, where the emulator is
 # missing.
+cmake_minimum_required(VERSION 3.25)
 include(${TOOLCHAIN_FILE})
 if(NOT CROSS_EMULATOR)
   missing_packages(${CROSS_EMULATOR_NAME} ${CROSS_EMULATOR_PACKAGE})

@@ -13,7 +13,7 @@ function(missing_packages what)
     set(names "the Debian packages ${packages}")
   endif()
   message(FATAL_ERROR "${what} is missing: it comes with ${names}.\n"
-                      "Install (sudo apt-get install -y ${packages}), then configure again.")
+                      "Install (sudo apt-get install -y ${packages}) and try again.")
 endfunction()
 
 # require_program(VARIABLE NAME PACKAGE): the full path of program NAME in
