@@ -2,8 +2,8 @@
 
 # One time for every file and archive member, so that the same sources give
 # the same packages: SOURCE_DATE_EPOCH where it is set, else the release
-# date.  cpack then also leaves the time out of the gzip headers.  Owners
-# (root), modes and the order of the files are cpack's own and fixed.
+# date.  cpack then also leaves the time out of the gzip headers.  Owners,
+# modes and the order of the files: see cmake/reproducible_packages.cmake.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   set(ENV{SOURCE_DATE_EPOCH} ${CPACK_RELEASE_EPOCH})
 endif()
