@@ -2,7 +2,7 @@
 # package-* presets (RELEASE_PACKAGES): a tar.gz and a Debian package on
 # Linux, a zip on Windows.  Each holds the program, stripped, and the
 # licence, and comes out byte-for-byte the same when made again from the
-# same sources (see cmake/cpack_generators.cmake).
+# same sources (see cmake/reproducible_packages.cmake).
 
 # RELEASE_DATE and the like, from CHANGELOG.md.
 include(${CMAKE_CURRENT_LIST_DIR}/release_date.cmake)
