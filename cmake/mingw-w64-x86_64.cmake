@@ -4,8 +4,14 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
+include(${CMAKE_CURRENT_LIST_DIR}/required_tools.cmake)
+# cmake/emulator.cmake reads this file for the emulator alone, which
+# needs no compiler.
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  require_program(CROSS_CXX_COMPILER x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix)
+endif()
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_CXX_COMPILER ${CROSS_CXX_COMPILER})
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 # Libraries and headers from the cross toolchain only; packages (such as
@@ -16,11 +22,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
+# wine runs the .exe, which needs no DLL of the toolchain's: CROSS_EMULATOR
+# and CMAKE_CROSSCOMPILING_EMULATOR (the tests') are one command.  The tests
+# need it (see CMakeLists.txt); the zip does not.
+set(CROSS_EMULATOR_NAME wine64)
+set(CROSS_EMULATOR_PACKAGE wine64)
 find_program(WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(NOT WINE64)
   find_program(WINE64 NAMES wine64 wine)
 endif()
 if(WINE64)
   # Quiet: wine's own debug messages would mix with the tests' output.
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all "${WINE64}")
+  set(CROSS_EMULATOR env WINEDEBUG=-all "${WINE64}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_EMULATOR})
 endif()
