@@ -101,7 +101,8 @@ public:
                 // A message longer than the read: the rest comes with the
                 // next reads.
                 if (error == ERROR_MORE_DATA && got > 0) return got;
-                // The writer of a pipe has closed it: that is the input's end.
+                // The writer of a pipe has closed it (or, for some handles,
+                // a file has no more): that is the input's end.
                 if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
                 if (error == ERROR_NO_DATA && kind_ == HandleKind::kPipe) {
                     Sleep(kPipePause);  // a pipe in non-blocking mode, empty for now
