@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
 # The Windows program run end to end through pipes and files, from the
 # host's shell under an emulator (wine): CRLF line ends on both outputs, the
-# messages, and the exit statuses.
+# messages, and the exit statuses.  Each case is a function case_NAME below.
 #
-#   windows_pipes_test.sh CASE PROGRAM.exe EMULATOR...
+#   windows_pipes_test.sh --list                     the cases, one a line
+#   windows_pipes_test.sh NAME PROGRAM.exe EMULATOR...
 set -u
-name=$1
-program=$2
-shift 2
-emulator=("$@")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 opening='Created by: Kestrin. With Ideas From: Tolvane\r\nPlease input x <enter> y <enter> \r\n'
 thanks='Thank You\r\n\r\n\r\n Please input coordinates to compute, in same format as above:\r\n'
@@ -52,23 +47,26 @@ dialogue() {
     expect_status "$4"
 }
 
-case $name in
-example_dialogue)
+case_example_dialogue() {
     dialogue '10\n20\n1\n2\n3\n4\n' "$opening$thanks$first$second" '' 0
-    ;;
-refused_line)
+}
+
+case_refused_line() {
     dialogue 'ten\n10\n20\n1\n2\n' "$opening$thanks$first" 'translate-points: line 1: offset x: not a number: "ten"\r\n' 0
-    ;;
-incomplete_pair)
+}
+
+case_incomplete_pair() {
     dialogue '10\n20\n1\n2\n3\n' "$opening$thanks$first" \
         'translate-points: input ended before y: the pair is incomplete\r\n' 1
-    ;;
-crlf_input_file)
+}
+
+case_crlf_input_file() {
     # As Notepad saves it: a byte-order mark, CR LF line ends.
     dialogue '<\357\273\27710\r\n20\r\n1\r\n2\r\nnone\r\n3\r\n4\r\n' "$opening$thanks$first$second" \
         'translate-points: line 5: x: not a number: "none"\r\n' 0
-    ;;
-reader_gone)
+}
+
+case_reader_gone() {
     # The reader of the output leaves after a few bytes: quietly, status 1.
     i=0
     : >"$work/points.txt"
@@ -81,8 +79,9 @@ reader_gone)
     status=$(cat "$work/status")
     expect stderr "$work/err" ''
     expect_status 1
-    ;;
-write_error)
+}
+
+case_write_error() {
     # Standard output on a full device: the system's reason, status 1.
     printf '10\n20\n1\n2\n' | "${emulator[@]}" "$program" >/dev/full 2>"$work/err"
     status=$?
@@ -97,10 +96,21 @@ write_error)
         failed=1
     fi
     expect_status 1
-    ;;
-*)
+}
+
+if [ "${1-}" = --list ]; then
+    declare -F | sed -n 's/^declare -f case_//p'
+    exit 0
+fi
+name=$1
+program=$2
+shift 2
+emulator=("$@")
+if ! declare -F "case_$name" >/dev/null; then
     echo "no such case: $name"
     exit 2
-    ;;
-esac
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"case_$name"
 exit $failed

@@ -1,0 +1,154 @@
+// Runs a program on this process's console as a person at the keyboard
+// would: types keys into the console's input (as console input events), lets
+// the program run to its end, and writes what the screen then shows to a
+// file.  The Windows program tests start it with a console of its own
+// (CREATE_NO_WINDOW: a console with no window, which wine makes without a
+// display).
+//
+//   windows_console_host PROGRAM SCREEN-FILE STREAMS KEYS
+//
+// STREAMS has a letter for the program's standard input, output and error
+// in turn: "c" for the console, "h" for the host's own, as its starter gave
+// them.  KEYS are the characters typed, in hexadecimal, two digits each:
+// "\n" is the Enter key and "\x1a" is Ctrl-Z.  The screen's lines are
+// written in UTF-8, each without the blanks that fill it to the console's
+// width, one "\n" after each, up to the cursor's line.  The exit status is
+// the program's, or 255 where it could not be run or did not end within 20
+// seconds (and the screen file says why).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+std::string utf8(std::wstring_view text) {
+    std::string bytes(3 * text.size(), '\0');
+    bytes.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                     static_cast<int>(bytes.size()), nullptr, nullptr));
+    return bytes;
+}
+
+bool write_file(const wchar_t* path, const std::string& bytes) {
+    FILE* file = _wfopen(path, L"wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// One key pressed and released.
+void add_key(std::vector<INPUT_RECORD>& events, wchar_t typed) {
+    INPUT_RECORD event{};
+    event.EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& key = event.Event.KeyEvent;
+    key.wRepeatCount = 1;
+    key.uChar.UnicodeChar = typed;
+    if (typed == L'\n') {
+        key.uChar.UnicodeChar = L'\r';
+        key.wVirtualKeyCode = VK_RETURN;
+    } else if (typed == L'\x1a') {
+        key.wVirtualKeyCode = 'Z';
+        key.dwControlKeyState = LEFT_CTRL_PRESSED;
+    } else {
+        key.wVirtualKeyCode = static_cast<WORD>(VkKeyScanW(typed) & 0xff);
+    }
+    key.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyW(key.wVirtualKeyCode, MAPVK_VK_TO_VSC));
+    key.bKeyDown = TRUE;
+    events.push_back(event);
+    key.bKeyDown = FALSE;
+    events.push_back(event);
+}
+
+std::wstring typed_keys(const wchar_t* hex) {
+    std::wstring keys;
+    for (; hex[0] != L'\0' && hex[1] != L'\0'; hex += 2) {
+        keys += static_cast<wchar_t>(std::wcstoul(std::wstring(hex, 2).c_str(), nullptr, 16));
+    }
+    return keys;
+}
+
+std::string screen_text(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(screen, &info) == 0) return "(no screen)\n";
+    std::string text;
+    std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+    for (SHORT y = 0; y <= info.dwCursorPosition.Y; ++y) {
+        DWORD got = 0;
+        ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(row.size()), COORD{0, y}, &got);
+        std::wstring_view line(row.data(), got);
+        while (!line.empty() && line.back() == L' ') line.remove_suffix(1);
+        text += utf8(line) + "\n";
+    }
+    while (text.ends_with("\n\n")) text.pop_back();
+    return text == "\n" ? "" : text;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc != 5 || std::wcslen(argv[3]) != 3) return 255;
+    const wchar_t* screen_file = argv[2];
+    const auto fail = [&](const char* what) {
+        write_file(screen_file, std::string(what) + " failed: system error " + std::to_string(GetLastError()) + "\n");
+        return 255;
+    };
+
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const std::unique_ptr<void, HandleCloser> keyboard(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                                                   OPEN_EXISTING, 0, nullptr));
+    const std::unique_ptr<void, HandleCloser> screen(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                                                 FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                                                 OPEN_EXISTING, 0, nullptr));
+    if (keyboard.get() == INVALID_HANDLE_VALUE || screen.get() == INVALID_HANDLE_VALUE)
+        return fail("opening the console");
+    // A new console's usual mode: a line at a time, echoed, Ctrl-C a signal.
+    if (SetConsoleMode(keyboard.get(), ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT) == 0) {
+        return fail("SetConsoleMode");
+    }
+
+    std::vector<INPUT_RECORD> events;
+    for (const wchar_t key : typed_keys(argv[4])) add_key(events, key);
+    DWORD written = 0;
+    if (!events.empty() &&
+        (WriteConsoleInputW(keyboard.get(), events.data(), static_cast<DWORD>(events.size()), &written) == 0 ||
+         written != events.size())) {
+        return fail("WriteConsoleInputW");
+    }
+
+    const wchar_t* const streams = argv[3];
+    const auto stream = [&](int which, DWORD own, HANDLE console) {
+        return streams[which] == L'c' ? console : GetStdHandle(own);
+    };
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = stream(0, STD_INPUT_HANDLE, keyboard.get());
+    startup.hStdOutput = stream(1, STD_OUTPUT_HANDLE, screen.get());
+    startup.hStdError = stream(2, STD_ERROR_HANDLE, screen.get());
+    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process) == 0) {
+        return fail("CreateProcessW");
+    }
+    CloseHandle(process.hThread);
+    const std::unique_ptr<void, HandleCloser> program(process.hProcess);
+    if (WaitForSingleObject(program.get(), 20'000) != WAIT_OBJECT_0) {
+        TerminateProcess(program.get(), 255);
+        write_file(screen_file, "the program did not end within 20 seconds\n");
+        return 255;
+    }
+    DWORD status = 255;
+    GetExitCodeProcess(program.get(), &status);
+
+    if (!write_file(screen_file, screen_text(screen.get()))) return fail("writing the screen file");
+    return static_cast<int>(status);
+}
