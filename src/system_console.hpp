@@ -2,9 +2,10 @@
 // source and sinks.  One implementation per operating system:
 // system_console_posix.cpp and system_console_windows.cpp.
 //
-// On every system the bytes pass through unchanged, but for the line end on
-// Windows: each "\n" written there leaves as "\r\n", as the line end of its
-// consoles and text files.
+// On every system the bytes pass through unchanged, but on Windows: each
+// "\n" written there leaves as "\r\n", as the line end of its consoles and
+// text files, and text for a console goes to it as UTF-16, as its own
+// characters whatever its code page.
 #pragma once
 
 #include "console_io.hpp"
