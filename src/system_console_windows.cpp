@@ -162,9 +162,19 @@ std::size_t stage_line_ends(std::string_view bytes, char* staged) {
 
 bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
 
+// A file on a network share, whose server may report a write that failed
+// only when the data is written out to it.
+bool is_remote_file(HANDLE handle) {
+    FILE_REMOTE_PROTOCOL_INFO info{};
+    return GetFileInformationByHandleEx(handle, FileRemoteProtocolInfo, &info, sizeof info) != 0;
+}
+
 class HandleSink final : public ByteSink {
 public:
-    explicit HandleSink(DWORD which) : handle_(GetStdHandle(which)), kind_(kind_of(handle_)) {}
+    explicit HandleSink(DWORD which)
+        : handle_(GetStdHandle(which)),
+          kind_(kind_of(handle_)),
+          flushed_at_close_(kind_ == HandleKind::kFile && is_remote_file(handle_)) {}
 
     void write_all(std::string_view bytes) override {
         if (kind_ == HandleKind::kConsole) {
@@ -180,13 +190,14 @@ public:
     }
 
     // A console and a pipe hold nothing back: each write has handed its
-    // bytes on.  A file's may still wait in the system's cache, and a network
-    // share reports a write that failed there only when they are written
-    // out: FlushFileBuffers writes them, and says so.  The handle itself is
-    // left to the process's end, where closing it can fail no write: a
-    // launcher may have given standard output and error the same handle.
+    // bytes on, and a local file's are the system's to write out.  A file on
+    // a network share may still hold them in the system's cache, and the
+    // share reports a write that failed only when they are written out:
+    // FlushFileBuffers writes them, and says so.  The handle itself is left
+    // to the process's end, where closing it can fail no write: a launcher
+    // may have given standard output and error the same handle.
     void close() override {
-        if (kind_ != HandleKind::kFile || !written_) return;
+        if (!flushed_at_close_ || !written_) return;
         written_ = false;
         if (FlushFileBuffers(handle_) == 0) throw IoError{IoError::Kind::kWrite, reason_of(GetLastError())};
     }
@@ -249,7 +260,8 @@ private:
 
     HANDLE handle_;
     HandleKind kind_;
-    bool written_ = false;  // since the last flush of a file
+    bool flushed_at_close_;
+    bool written_ = false;  // since the last flush
 };
 
 }  // namespace
