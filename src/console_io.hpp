@@ -129,7 +129,7 @@ inline bool is_lf_after_text(const char* p) { return *p == '\n'; }
 // very start of the input is passed over.
 class ConsoleReader {
 public:
-    static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+    static constexpr std::size_t kCapacity = std::size_t{1} << 18;
 
     enum class Token {
         kNumber,      // number() holds it
