@@ -39,7 +39,7 @@ struct DigitTables {
     std::array<std::uint32_t, 1000> leading_digits;
     std::array<std::uint32_t, 1000> all_digits;
     std::array<std::uint8_t, 1000> length;
-    std::array<std::uint64_t, 1000> point_and_first_decimals;
+    std::array<std::uint32_t, 1000> point_and_first_decimals;
     std::array<std::uint64_t, 1000> last_decimals;
 };
 
@@ -52,7 +52,7 @@ inline constexpr DigitTables kDigits = [] {
         tables.all_digits[n] = hundreds | tens << 8 | ones << 16;
         tables.length[n] = n >= 100 ? 3 : n >= 10 ? 2 : 1;
         tables.leading_digits[n] = tables.all_digits[n] >> (8 * (3 - tables.length[n]));
-        tables.point_and_first_decimals[n] = '.' | std::uint64_t{tables.all_digits[n]} << 8;
+        tables.point_and_first_decimals[n] = '.' | tables.all_digits[n] << 8;
         tables.last_decimals[n] = std::uint64_t{tables.all_digits[n]} << 32;
     }
     return tables;
@@ -76,7 +76,9 @@ inline std::uint64_t round_micro(double scaled) { return static_cast<std::uint64
 // The point and the six decimals of millionths (below 10^6), as one word.
 inline char* write_six_decimals(std::uint32_t millionths, char* out) {
     const std::uint32_t thousandths = millionths / 1000;
-    store(kDigits.point_and_first_decimals[thousandths] | kDigits.last_decimals[millionths - thousandths * 1000], out);
+    store(std::uint64_t{kDigits.point_and_first_decimals[thousandths]} |
+              kDigits.last_decimals[millionths - thousandths * 1000],
+          out);
     return out + 7;
 }
 
