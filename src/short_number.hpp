@@ -6,11 +6,11 @@
 // integer w, over (or times) a power of ten, 10^k; the fast path takes it
 // where one of three shortcuts rounds that value once, correctly, as the
 // general path does:
-//   - up to 7 digits, 6 after the point, as most numbers are typed
+//   - up to 7 digits, or 6 around a point, as most numbers are typed
 //     (w < 2^24, k <= 6): one float division;
-//   - up to 14 digits, 7 after the point, as map degrees are (w < 2^50,
-//     k <= 12): one double division, whose conversion to float cannot round
-//     wrong there;
+//   - up to 7 digits before the point and 7 after it, as map degrees are
+//     (w < 2^50, k <= 12): one double division, whose conversion to float
+//     cannot round wrong there;
 //   - up to 19 digits, or with an exponent (w < 2^53, k <= 22): one double
 //     division or product, unless it lands on a midpoint between two floats.
 // read_short_number gives the same end and value as scan_number and
@@ -30,8 +30,8 @@ namespace translate_points {
 
 // Each shortcut rounds once, in float or double arithmetic as IEEE 754
 // defines it (SSE2 on x86-64, and every other target here); the x87's wider
-// registers would round twice.  (Float arithmetic carried out in double
-// rounds once all the same: a double holds more than twice a float's bits.)
+// registers would round twice.  (Float division carried out in double
+// rounds once all the same, as 53 bits are at least 2 * 24 + 2.)
 static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1, "float and double arithmetic must round once");
 
 // read_short_number reads up to this many bytes from where it starts,
