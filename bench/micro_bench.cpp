@@ -1,5 +1,5 @@
 // Nanoseconds to read one number (by the fast path, and by the general
-// path) and to print one.
+// path) and to print one (of the usual size, and of 2^64 and more).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -59,6 +59,18 @@ void FormatNumber(benchmark::State& state) {
     }
 }
 BENCHMARK(FormatNumber);
+
+// Values of 2^64 and more, printed as the integers they are.
+void FormatHugeNumber(benchmark::State& state) {
+    const float values[] = {0x1p64F, -3.4e38F, 1e20F, 0x1.234p100F, 6.02e23F, -0x1.fffffep127F};
+    char text[kMaxFixed6Length];
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(format_fixed6(values[i++ % 6], text));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FormatHugeNumber);
 
 }  // namespace
 
