@@ -1,7 +1,8 @@
 // Nanoseconds to read one number (by the fast path, and by the general
-// path) and to print one.
+// path) and to print one (of the usual size, and of 2^64 and more).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,16 +50,20 @@ void ReadNumber(benchmark::State& state) {
 }
 BENCHMARK(ReadNumber);
 
-void FormatNumber(benchmark::State& state) {
-    const float values[] = {-110.956F, 994.251F, 0.5F, 1234567.0F, -0.000123F, 3.1415927F};
+// Printing, of values of the usual size, and of values of 2^64 and more,
+// which are integers.
+using Values = std::array<float, 6>;
+
+void FormatNumber(benchmark::State& state, const Values& values) {
     char text[kMaxFixed6Length];
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(format_fixed6(values[i++ % 6], text));
+        benchmark::DoNotOptimize(format_fixed6(values[i++ % values.size()], text));
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(FormatNumber);
+BENCHMARK_CAPTURE(FormatNumber, usual, Values{-110.956F, 994.251F, 0.5F, 1234567.0F, -0.000123F, 3.1415927F});
+BENCHMARK_CAPTURE(FormatNumber, huge, Values{0x1p64F, -3.4e38F, 1e20F, 0x1.234p100F, 6.02e23F, -0x1.fffffep127F});
 
 }  // namespace
 

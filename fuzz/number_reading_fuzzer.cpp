@@ -2,9 +2,10 @@
 // whether it gets them whole or in pieces, takes just what the C
 // library's strtof takes where strtof reads the same grammar, and converts
 // them to the very value strtof gives; and the fast path, where it takes a
-// number, ends it and values it as the general path does.
+// number, ends it and values it as the general path does, below 10^19.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fast.end != nullptr) {
         if (!found || static_cast<std::size_t>(fast.end - window.data()) != whole.length) std::abort();
         if (std::bit_cast<std::uint32_t>(fast.value) != std::bit_cast<std::uint32_t>(value)) std::abort();
+        // The dialogue adds a short number to a finite float unchecked.
+        if (!(std::fabs(static_cast<double>(fast.value)) < 1e19)) std::abort();
     }
 
     // strtof as the reference: the text must be NUL-free for it.

@@ -141,7 +141,7 @@ constexpr bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c
 // very start of the input is passed over.
 class ConsoleReader {
 public:
-    static constexpr std::size_t kCapacity = std::size_t{1} << 16;
+    static constexpr std::size_t kCapacity = std::size_t{1} << 18;
     // The least capacity: a byte-order mark split across reads is gathered
     // in the buffer, with room for one byte more.
     static constexpr std::size_t kMinCapacity = 3;

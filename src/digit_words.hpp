@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -59,7 +60,7 @@ constexpr std::uint64_t eight_digits(std::uint64_t values) {
 // The first n < 8 digit values of values as a number: they become the last
 // n bytes of a word of eight digits whose first 8 - n are zeros.  (Two
 // shifts, as one of 64 bits would be undefined for n = 0.)
-constexpr std::uint64_t leading_digits(std::uint64_t values, int n) {
+constexpr std::uint64_t leading_digits(std::uint64_t values, std::size_t n) {
     return eight_digits(values << (63 - 8 * n) << 1);
 }
 

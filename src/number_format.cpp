@@ -1,6 +1,11 @@
 #include "number_format.hpp"
 
+#include <cstring>
+#include <string_view>
+
+#if !defined(__SIZEOF_INT128__)
 #include <charconv>
+#endif
 
 namespace translate_points::fixed6 {
 namespace {
@@ -23,37 +28,90 @@ char* write_integer(std::uint64_t n, char* out) {
     return out;
 }
 
+#if defined(__SIZEOF_INT128__)
+// GCC and Clang have 128-bit integers on every 64-bit target (__extension__:
+// they are no standard type).
+__extension__ typedef unsigned __int128 Uint128;  // NOLINT(modernize-use-using): the keyword needs typedef
+
+// n, below 10^18, as 18 digits with leading zeros: six groups of three.
+char* write_eighteen_digits(std::uint64_t n, char* out) {
+    std::uint32_t groups[6];
+    for (int i = 5; i >= 0; --i) {
+        groups[i] = static_cast<std::uint32_t>(n % 1000);
+        n /= 1000;
+    }
+    for (const std::uint32_t group : groups) {
+        store(kDigits.all_digits[group], out);
+        out += 3;
+    }
+    return out;
+}
+
+// n in decimal, for n of 2^64 and more: blocks of 18 digits split off from
+// the right (at most two, as 2^128 / 10^36 is below 1000), then written from
+// the left.
+char* write_integer(Uint128 n, char* out) {
+    constexpr std::uint64_t kBlock = 1'000'000'000'000'000'000;
+    std::uint64_t blocks[2];
+    int count = 0;
+    while (n > ~std::uint64_t{0}) {
+        const Uint128 quotient = n / kBlock;
+        blocks[count++] = static_cast<std::uint64_t>(n - quotient * kBlock);
+        n = quotient;
+    }
+    out = write_integer(static_cast<std::uint64_t>(n), out);
+    while (count > 0) out = write_eighteen_digits(blocks[--count], out);
+    return out;
+}
+#endif
+
 }  // namespace
 
-char* write_large(double magnitude, char* out) {
-    const double scaled = magnitude * 1e6;  // exact, as in format_fixed6
-    if (scaled < 999'999'999'999.5) {
-        // An integer part of 4 to 6 digits (pixels, metres): its two groups
-        // of three as one word.
-        const std::uint64_t micro = round_micro(scaled);
+char* write_large(float magnitude, char* out) {
+    // Below 2^32 the scaled value stays below 2^52, exact as in
+    // format_fixed6.  Below 10^9 (long coordinates), the three groups of
+    // the integer part are written as they are.
+    if (magnitude < 1e9F) {
+        const std::uint64_t micro = round_micro(static_cast<double>(magnitude) * 1e6);
         const auto units = static_cast<std::uint32_t>(micro / 1'000'000);
-        const std::uint32_t thousands = units / 1000;
-        const std::uint32_t length = kDigits.length[thousands];
-        store(std::uint64_t{kDigits.leading_digits[thousands]} |
-                  std::uint64_t{kDigits.all_digits[units - thousands * 1000]} << (8 * length),
-              out);
-        return write_six_decimals(static_cast<std::uint32_t>(micro - std::uint64_t{units} * 1'000'000),
-                                  out + length + 3);
+        const std::uint32_t millions = units / 1'000'000;
+        const std::uint32_t below_millions = units - millions * 1'000'000;
+        const std::uint32_t thousands = below_millions / 1000;
+        store(kDigits.leading_digits[millions], out);
+        out += kDigits.length[millions];
+        store(kDigits.all_digits[thousands], out);
+        store(kDigits.all_digits[below_millions - thousands * 1000], out + 3);
+        return write_six_decimals(static_cast<std::uint32_t>(micro - std::uint64_t{units} * 1'000'000), out + 6);
     }
-    if (scaled < 0x1p52) {
-        const std::uint64_t micro = round_micro(scaled);
+    if (magnitude < 0x1p32F) {
+        const std::uint64_t micro = round_micro(static_cast<double>(magnitude) * 1e6);
         const std::uint64_t units = micro / 1'000'000;
         out = write_integer(units, out);
         return write_six_decimals(static_cast<std::uint32_t>(micro - units * 1'000'000), out);
     }
-    // From 2^24 on every float is an integer, and below 2^64 it is printed
-    // from the integer; beyond, the library's exact fixed-point conversion
-    // writes its digits and ".000000".
-    if (magnitude < 0x1p64) {
-        out = write_integer(static_cast<std::uint64_t>(magnitude), out);
-        return write_six_decimals(0, out);
+    // From 2^24 on every float is an integer: its 24-bit significand times
+    // 2^exponent, here with an exponent from 9 (2^32) to 104 (the largest
+    // float), so below 2^128.
+    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const std::uint64_t significand = (bits & 0x7fffff) | 0x800000;
+    const int exponent = static_cast<int>(bits >> 23) - 127 - 23;
+    if (exponent <= 64 - 24) {
+        out = write_integer(significand << exponent, out);
+    } else {
+#if defined(__SIZEOF_INT128__)
+        out = write_integer(static_cast<Uint128>(significand) << exponent, out);
+#else
+        // MSVC has none: its _udiv128 (x64 only) would divide the two words
+        // by 10^18 as write_integer does.  Until then the library's exact
+        // fixed-point conversion writes the digits.
+        out = std::to_chars(out, out + 39, static_cast<double>(magnitude), std::chars_format::fixed, 0).ptr;
+#endif
     }
-    return std::to_chars(out, out + kMaxFixed6Length, magnitude, std::chars_format::fixed, 6).ptr;
+    // The point and six zeros: seven bytes, as the largest float's text ends
+    // at the end of the room.
+    constexpr std::string_view kNoDecimals = ".000000";
+    std::memcpy(out, kNoDecimals.data(), kNoDecimals.size());
+    return out + kNoDecimals.size();
 }
 
 }  // namespace translate_points::fixed6

@@ -4,8 +4,8 @@
 // decimals with ties to even, a leading '-' whenever the sign bit is set
 // ("-0.000000" included), no '+', no padding and never an exponent.
 //
-// The common case, a value that prints with an integer part below 1000, is
-// written here, inline, where the dialogue prints; the rest in
+// The common cases, values that print with an integer part below a million,
+// are written here, inline, where the dialogue prints; the rest in
 // number_format.cpp.
 #pragma once
 
@@ -32,11 +32,15 @@ namespace fixed6 {
 
 // For every n below 1000, its digits as the bytes of a word, first digit
 // lowest: leading_digits without leading zeros, all_digits with them; and
-// how many digits it takes without them.
+// how many digits it takes without leading zeros.  For the six decimals,
+// the point and the first three, and the last three, each already where
+// they go in the word of seven bytes that holds them all.
 struct DigitTables {
     std::array<std::uint32_t, 1000> leading_digits;
     std::array<std::uint32_t, 1000> all_digits;
     std::array<std::uint8_t, 1000> length;
+    std::array<std::uint32_t, 1000> point_and_first_decimals;
+    std::array<std::uint64_t, 1000> last_decimals;
 };
 
 inline constexpr DigitTables kDigits = [] {
@@ -48,12 +52,14 @@ inline constexpr DigitTables kDigits = [] {
         tables.all_digits[n] = hundreds | tens << 8 | ones << 16;
         tables.length[n] = n >= 100 ? 3 : n >= 10 ? 2 : 1;
         tables.leading_digits[n] = tables.all_digits[n] >> (8 * (3 - tables.length[n]));
+        tables.point_and_first_decimals[n] = '.' | tables.all_digits[n] << 8;
+        tables.last_decimals[n] = std::uint64_t{tables.all_digits[n]} << 32;
     }
     return tables;
 }();
 
 // Stores the low size bytes of word at out, first byte lowest, on a machine
-// of either byte order; writes up to sizeof word bytes.
+// of either byte order; writes sizeof word bytes.
 template <typename Word>
 void store(Word word, char* out) {
     if constexpr (std::endian::native == std::endian::big) {
@@ -70,14 +76,14 @@ inline std::uint64_t round_micro(double scaled) { return static_cast<std::uint64
 // The point and the six decimals of millionths (below 10^6), as one word.
 inline char* write_six_decimals(std::uint32_t millionths, char* out) {
     const std::uint32_t thousandths = millionths / 1000;
-    const std::uint64_t word = '.' | std::uint64_t{kDigits.all_digits[thousandths]} << 8 |
-                               std::uint64_t{kDigits.all_digits[millionths - thousandths * 1000]} << 32;
-    store(word, out);
+    store(std::uint64_t{kDigits.point_and_first_decimals[thousandths]} |
+              kDigits.last_decimals[millionths - thousandths * 1000],
+          out);
     return out + 7;
 }
 
-// format_fixed6 for the rest: a magnitude that prints as 1000 or more.
-[[nodiscard]] char* write_large(double magnitude, char* out);
+// format_fixed6 for the rest: a magnitude of a million and more.
+[[nodiscard]] char* write_large(float magnitude, char* out);
 
 }  // namespace fixed6
 
@@ -85,20 +91,32 @@ inline char* format_fixed6(float value, char* out) {
     using namespace fixed6;
     *out = '-';
     out += std::bit_cast<std::uint32_t>(value) >> 31;  // the sign bit
-    // Below 1000 a value prints with an integer part of at most 3 digits:
-    // the float below 1000 is 1000 - 2^-14, which rounds to 999.999939.
     const float magnitude = std::fabs(value);
-    if (magnitude >= 1000.0F) return write_large(static_cast<double>(magnitude), out);
 
     // A float's 24-bit significand times 10^6 = 15625 * 2^6 needs at most
     // 38 bits, so this product is exact, and rounding it to an integer in
     // the default mode (ties to even) gives the six decimals printf gives.
-    const double scaled = static_cast<double>(magnitude) * 1e6;
-    const auto micro = static_cast<std::uint32_t>(round_micro(scaled));
-    const std::uint32_t units = micro / 1'000'000;  // below 1000
-    store(kDigits.leading_digits[units], out);
-    out += kDigits.length[units];
-    return write_six_decimals(micro - units * 1'000'000, out);
+    // Below 1000 a value prints with an integer part of at most 3 digits:
+    // the float below 1000 is 1000 - 2^-14, which rounds to 999.999939.
+    if (magnitude < 1000.0F) {
+        const auto micro = static_cast<std::uint32_t>(round_micro(static_cast<double>(magnitude) * 1e6));
+        const std::uint32_t units = micro / 1'000'000;
+        store(kDigits.leading_digits[units], out);
+        out += kDigits.length[units];
+        return write_six_decimals(micro - units * 1'000'000, out);
+    }
+    // In the same way the float below a million prints as 999999.937500:
+    // 4 to 6 digits (pixels, metres), in two groups of three.
+    if (magnitude < 1e6F) {
+        const std::uint64_t micro = round_micro(static_cast<double>(magnitude) * 1e6);
+        const auto units = static_cast<std::uint32_t>(micro / 1'000'000);
+        const std::uint32_t thousands = units / 1000;
+        store(kDigits.leading_digits[thousands], out);
+        out += kDigits.length[thousands];
+        store(kDigits.all_digits[units - thousands * 1000], out);
+        return write_six_decimals(static_cast<std::uint32_t>(micro - std::uint64_t{units} * 1'000'000), out + 3);
+    }
+    return write_large(magnitude, out);
 }
 
 }  // namespace translate_points

@@ -1,21 +1,38 @@
 // The fast path of number reading: a short number scanned and converted in
 // one pass, a word of 8 bytes at a time, with no branch per character.
 //
-// A short number is an optional sign and at most 19 digits with at most one
-// decimal point, and an exponent only where the value is then still one
-// exact double division or multiplication away (2.5e-3, -1.90e3).
+// A short number is an optional sign, at most 19 digits with at most one
+// decimal point, and perhaps an exponent.  Its value is its digits, as an
+// integer w, over (or times) a power of ten, 10^k; the fast path takes it
+// where one of three shortcuts rounds that value once, correctly, as the
+// general path does:
+//   - up to 7 digits, or 6 around a point, as most numbers are typed
+//     (w < 2^24, k <= 6): one float division;
+//   - up to 7 digits before the point and 7 after it, as map degrees are
+//     (w < 2^50, k <= 12): one double division, whose conversion to float
+//     cannot round wrong there;
+//   - up to 19 digits, or with an exponent (w < 2^53, k <= 22): one double
+//     division or product, unless it lands on a midpoint between two floats.
 // read_short_number gives the same end and value as scan_number and
 // to_float (number_reading.hpp), which remain the definition; it leaves what
 // it does not take (a longer number, a far exponent, text that is no number)
 // to them.
 #pragma once
 
+#include <array>
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 
 #include "digit_words.hpp"
 
 namespace translate_points {
+
+// Each shortcut rounds once, in float or double arithmetic as IEEE 754
+// defines it (SSE2 on x86-64, and every other target here); the x87's wider
+// registers would round twice.  (Float division carried out in double
+// rounds once all the same, as 53 bits are at least 2 * 24 + 2.)
+static_assert(FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1, "float and double arithmetic must round once");
 
 // read_short_number reads up to this many bytes from where it starts,
 // whatever the number's length: the caller must have them readable.
@@ -41,12 +58,18 @@ inline bool take_sign(const char*& p) {
     return negative;
 }
 
-// 10^k and -10^k side by side, all exact doubles: dividing by the latter
-// gives the sign with no branch on it.
-constexpr double kSignedPowersOfTen[16][2] = {
-    {1e0, -1e0}, {1e1, -1e1}, {1e2, -1e2},   {1e3, -1e3},   {1e4, -1e4},   {1e5, -1e5},   {1e6, -1e6},   {1e7, -1e7},
-    {1e8, -1e8}, {1e9, -1e9}, {1e10, -1e10}, {1e11, -1e11}, {1e12, -1e12}, {1e13, -1e13}, {1e14, -1e14}, {1e15, -1e15}};
-constexpr int kMaxQuotientDigits = 12;
+// 10^k and -10^k side by side, all exact doubles (5^22 < 2^53): dividing by
+// the latter gives the sign with no branch on it.
+constexpr int kMaxExactPower = 22;
+constexpr auto kSignedPowersOfTen = [] {
+    std::array<std::array<double, 2>, kMaxExactPower + 1> powers{};
+    double power = 1;
+    for (auto& signed_power : powers) {
+        signed_power = {power, -power};
+        power *= 10;
+    }
+    return powers;
+}();
 
 // w / 10^k, or -w / 10^k where negative, rounded once to float, for
 // w < 2^50 and k <= 12.  (Rounding to nearest is the same on either side
@@ -68,18 +91,29 @@ constexpr int kMaxQuotientDigits = 12;
 // no midpoint, and the float is the one nearest to x.  (The exhaustive
 // tests check it on every number of up to 8 digits, on the 9 digits of
 // every float, and on random short numbers of every shape.)
-inline float short_quotient(std::uint64_t w, int k, bool negative) {
+inline float short_quotient(std::uint64_t w, std::size_t k, bool negative) {
     return static_cast<float>(static_cast<double>(static_cast<std::int64_t>(w)) / kSignedPowersOfTen[k][negative]);
 }
 
+// 10^k and -10^k as floats, exact (5^6 < 2^24).
+constexpr float kSignedFloatPowersOfTen[7][2] = {{1e0F, -1e0F}, {1e1F, -1e1F}, {1e2F, -1e2F}, {1e3F, -1e3F},
+                                                 {1e4F, -1e4F}, {1e5F, -1e5F}, {1e6F, -1e6F}};
+
+// w / 10^k, or -w / 10^k where negative, for w < 2^24 and k <= 6: both are
+// exact floats, so their quotient in float rounds once, correctly.
+inline float short_float_quotient(std::uint64_t w, std::size_t k, bool negative) {
+    return static_cast<float>(static_cast<std::int32_t>(w)) / kSignedFloatPowersOfTen[k][negative];
+}
+
 // read_short_number for the numbers that do not fit its first words: up to
-// 19 digits in runs of any length (short_number.cpp).
+// 19 digits in runs of any length (short_number.cpp), converted as
+// read_exponent converts.
 [[nodiscard]] ShortNumber read_digit_runs(const char* first);
 
 // read_short_number for a number whose digits are read, significand with
 // fraction_digits of them after the point, when mark points at an exponent
-// mark ('e' or 'E') after them (short_number.cpp).
-[[nodiscard]] ShortNumber read_exponent(const char* mark, std::uint64_t significand, int fraction_digits,
+// mark ('e' or 'E') after them (short_number.cpp): the third shortcut.
+[[nodiscard]] ShortNumber read_exponent(const char* mark, std::uint64_t significand, std::size_t fraction_digits,
                                         bool negative);
 
 }  // namespace short_numbers
@@ -91,51 +125,50 @@ inline ShortNumber read_short_number(const char* first) {
     const bool negative = take_sign(p);
 
     // Most numbers fit in the word after the sign with the byte that ends
-    // them: up to 7 digits without a point, or up to 6 around one.  A
-    // fraction that runs past that word (map degrees with 7 decimals) goes
-    // on in the next; every other number is left to read_digit_runs.
+    // them: up to 7 digits without a point, or up to 6 around one (the first
+    // shortcut).  A fraction that runs past that word (map degrees with 7
+    // decimals) is read from a word of its own (the second); every other
+    // number is left to read_digit_runs.  (Bit positions and counts are
+    // unsigned: they index and shift with no widening.)
     const std::uint64_t values = load_digit_values(p);
     const std::uint64_t stops = non_digits(values);
     if (stops == 0) return read_digit_runs(first);
-    const int integer_digits = std::countr_zero(stops) / 8;
+    const auto integer_digits = static_cast<unsigned>(std::countr_zero(stops)) / 8;
 
-    std::uint64_t significand = 0;
-    int fraction_digits = 0;
-    if (p[integer_digits] == '.') {
-        // The next stop after the point's own ends the number, at byte
-        // digits + 1 of the word (digits counting those on both sides of
-        // the point); where the fraction runs past the word there is none,
-        // and digits is 7.  For the value, the point is squeezed out: the
-        // bytes after it move down one place.
-        const int digits = std::countr_zero(stops & (stops - 1)) / 8 - 1;
+    if (p[integer_digits] != '.') {
+        if (integer_digits == 0) return kNotShort;  // no digit, no number
+        const std::uint64_t significand = leading_digits(values, integer_digits);
+        p += integer_digits;
+        if ((*p | 0x20) == 'e') return read_exponent(p, significand, 0, negative);
+        return {p, short_float_quotient(significand, 0, negative)};
+    }
+    const std::uint64_t after_point = stops & (stops - 1);  // the point's stop cleared
+    if (after_point != 0) {
+        // The next stop ends the number, at byte digits + 1 (digits counting
+        // those on both sides of the point), so at bit 8 digits + 15.
+        const auto end_stop = static_cast<unsigned>(std::countr_zero(after_point));
+        if (end_stop == 15) return kNotShort;  // a point alone
+        const unsigned fraction_digits = end_stop / 8 - 1 - integer_digits;
+        // For the value, the point is squeezed out (the bytes after it move
+        // down one place), and the digits moved to the top of the word, as
+        // leading_digits does, with one shift (of 16 to 56 bits, for 1 to 6
+        // digits).
         const std::uint64_t below_point = (std::uint64_t{1} << (8 * integer_digits)) - 1;
         const std::uint64_t squeezed = (values & below_point) | ((values >> 8) & ~below_point);
-        if (digits < 7) {
-            fraction_digits = digits - integer_digits;
-            significand = leading_digits(squeezed, digits);
-        } else {
-            // The fraction goes on into the next word: at most 14 digits in
-            // all.
-            const std::uint64_t more = load_digit_values(p + 8);
-            const int more_digits = first_stop(more);
-            if (more_digits == 8) return read_digit_runs(first);
-            significand =
-                leading_digits(squeezed, 7) * kIntegerPowersOfTen[more_digits] + leading_digits(more, more_digits);
-            fraction_digits = 7 - integer_digits + more_digits;
-            // Too many decimals to divide by, unless an exponent follows:
-            // read_digit_runs sees to both.
-            if (fraction_digits > kMaxQuotientDigits) return read_digit_runs(first);
-        }
-        p += 1;
-    } else {
-        significand = leading_digits(values, integer_digits);
+        const std::uint64_t significand = eight_digits(squeezed << (79 - end_stop));
+        p += end_stop / 8;
+        if ((*p | 0x20) == 'e') return read_exponent(p, significand, fraction_digits, negative);
+        return {p, short_float_quotient(significand, fraction_digits, negative)};
     }
-    p += integer_digits + fraction_digits;
-    if (integer_digits + fraction_digits == 0) return kNotShort;  // no digit, no number
+    // The fraction runs past the word: it is read from its own, up to 7
+    // digits, and the integer part from the first.  At most 14 digits.
+    const std::uint64_t fraction = load_digit_values(p + integer_digits + 1);
+    const auto fraction_digits = static_cast<std::size_t>(first_stop(fraction));
+    if (fraction_digits == 8) return read_digit_runs(first);
+    const std::uint64_t significand = leading_digits(values, integer_digits) * kIntegerPowersOfTen[fraction_digits] +
+                                      leading_digits(fraction, fraction_digits);
+    p += integer_digits + 1 + fraction_digits;
     if ((*p | 0x20) == 'e') return read_exponent(p, significand, fraction_digits, negative);
-
-    // Below 10^14: an exact float if it is an integer below 10^7, and a
-    // short quotient otherwise.
     return {p, short_quotient(significand, fraction_digits, negative)};
 }
 

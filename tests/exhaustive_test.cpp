@@ -80,6 +80,26 @@ std::uint32_t general_bits(std::string_view text) {
     return std::bit_cast<std::uint32_t>(to_float(scanned.record));
 }
 
+// Whether the double d lies halfway between two adjacent floats.
+bool is_float_midpoint(double d) {
+    const double magnitude = std::fabs(d);
+    const auto nearest = static_cast<float>(magnitude);
+    const float below = static_cast<double>(nearest) <= magnitude ? nearest : std::nextafter(nearest, 0.0F);
+    const float above = std::nextafter(below, INFINITY);
+    return magnitude - static_cast<double>(below) == static_cast<double>(above) - magnitude;
+}
+
+// Whether one double division or product, of a significand below 2^53 by a
+// power of ten up to 10^22, gives the number text (significand / 10^places)
+// rounded once, correctly, as the fast path takes it: where the double that
+// the C library reads from the text is no midpoint between floats, and
+// below 10^19.
+bool rounds_once_in_double(const std::string& text, std::uint64_t significand, long long places) {
+    if (significand >= (std::uint64_t{1} << 53) || places < -22 || places > 22) return false;
+    const double d = std::strtod(text.c_str(), nullptr);
+    return !is_float_midpoint(d) && std::fabs(d) < 1e19;
+}
+
 // A text in a buffer of kShortNumberWindow bytes and more, with a line end.
 struct Window {
     explicit Window(std::string_view text) {
@@ -213,7 +233,8 @@ TEST(Exhaustive, EveryFloatIsReadBackFromItsNineDigits) {
                              hex(static_cast<std::uint32_t>(bits)));
             }
             // The fast path takes every fixed form, and the exponent forms
-            // one exact multiplication or division away (e9 to e15, e-4).
+            // one double multiplication or division away (e-14 to e-4, e9 to
+            // e18).
             const Window window(number);
             const ShortNumber read = read_short_number(window.bytes);
             if (read.end == nullptr) {
@@ -438,15 +459,21 @@ TEST(Exhaustive, TheFastPathAgreesWithTheGeneralPath) {
             const ShortNumber number = read_short_number(window.bytes);
             ++count;
             if (number.end == nullptr) {
+                // What it must take: up to 19 digits, an exponent of up to 7
+                // digits (and no mark without one); integers, and numbers
+                // of up to 14 digits with 7 or fewer after the point (a
+                // float or double quotient that cannot round wrong), and
+                // beyond, one double quotient or product away from the
+                // digits where the double (the C library's) is no midpoint.
                 const int digits = integer_digits + fraction_digits;
-                const bool fits = digits > 0 && digits <= 14 && integer_digits < 8 && fraction_digits <= 12;
-                // A product, significand 10^-places, is exact up to 2^53.
-                std::uint64_t limit = std::uint64_t{1} << 53;
-                for (long long k = places; k < 0 && limit > 0; ++k) limit /= 10;
-                const bool exact = exponent ? exponent_digits >= 1 && exponent_digits <= 7 &&
-                                                  (places >= 0 ? places <= 12 : places >= -15 && significand <= limit)
-                                            : end[0] != 'e' && end[0] != 'E';
-                if (fits && exact) failures.add(text + ": not taken");
+                const bool plain = !exponent && end[0] != 'e' && end[0] != 'E';
+                const bool fits =
+                    digits > 0 && digits <= 19 && (plain || (exponent_digits >= 1 && exponent_digits <= 7));
+                const bool promised =
+                    fits && ((plain &&
+                              (fraction_digits == 0 || (digits <= 14 && integer_digits < 8 && fraction_digits <= 7))) ||
+                             rounds_once_in_double(text, significand, places));
+                if (promised) failures.add(text + end + ": not taken");
                 continue;
             }
             const ScannedNumber general = scan_number(std::string_view(window.bytes, text.size() + end.size()));
@@ -460,6 +487,83 @@ TEST(Exhaustive, TheFastPathAgreesWithTheGeneralPath) {
     std::printf("fast path: %llu numbers of up to 8 digits (%llu taken), %llu random short numbers\n",
                 static_cast<unsigned long long>(checked), static_cast<unsigned long long>(taken.load()),
                 static_cast<unsigned long long>(random_checked));
+    failures.report();
+}
+
+// Numbers right at and beside the midpoints between floats, where rounding
+// twice can err: quotients w / 10^k with k from 13 to 22 and w just below
+// 2^53, whose double can be the midpoint M itself though they are not, and
+// products w 10^k (k from 1 to 3, values from 2^54 to 10^19), whose double
+// can be too.  For a random M and k, w is the integer nearest to M 10^k (or
+// M / 10^k), and its neighbours; each is written with an exponent and with
+// a point (or as the integer it is).  Where the fast path takes one, it
+// must agree with the general path; and it must take those of at most 19
+// digits whose double is no midpoint, and every integer.
+TEST(Exhaustive, NumbersBesideMidpointsAgreeWithTheGeneralPath) {
+    __extension__ using Wide = unsigned __int128;
+    const auto bit_width = [](Wide n) {
+        const auto high = static_cast<std::uint64_t>(n >> 64);
+        return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(n));
+    };
+    Failures failures;
+    std::atomic<std::uint64_t> left{0};
+    const std::uint64_t checked = on_every_core(1 << 10, 1, [&](std::uint64_t seed, std::uint64_t) {
+        std::mt19937_64 random(seed);
+        std::uint64_t count = 0;
+        std::uint64_t mine_left = 0;
+        const auto check = [&](const std::string& text, bool promised) {
+            const Window window(text);
+            const ShortNumber number = read_short_number(window.bytes);
+            ++count;
+            if (number.end == nullptr) {
+                if (promised) failures.add(text + ": not taken");
+                ++mine_left;
+            } else if (number.end != window.bytes + window.size ||
+                       std::bit_cast<std::uint32_t>(number.value) != general_bits(text)) {
+                failures.add(text + ": fast path differs");
+            }
+        };
+        for (int i = 0; i < 20'000; ++i) {
+            const std::uint64_t h = (std::uint64_t{1} << 24) | (random() & 0xffffff) | 1;  // odd, 25 bits
+            const bool quotient = random() % 2 == 0;
+            const int k = quotient ? 13 + static_cast<int>(random() % 10) : 1 + static_cast<int>(random() % 3);
+            Wide power = 1;
+            for (int j = 0; j < k; ++j) power *= 10;
+            std::uint64_t nearest = 0;
+            if (quotient) {
+                // M = h 2^-s with M 10^k from 2^51 to 2^53: the integer
+                // nearest to h 10^k / 2^s.
+                const Wide scaled = Wide{h} * power;
+                const int s = bit_width(scaled) - 53 + static_cast<int>(random() % 2);
+                nearest = static_cast<std::uint64_t>((scaled + (Wide{1} << (s - 1))) >> s);
+            } else {
+                // M = h 2^s from 2^54 to 2^63: the integer nearest to M / 10^k.
+                const Wide m = Wide{h} << (30 + random() % 9);
+                nearest = static_cast<std::uint64_t>((m + power / 2) / power);
+            }
+            for (std::uint64_t w = nearest - 2; w <= nearest + 2; ++w) {
+                const std::string digits = std::to_string(w);
+                const auto places = static_cast<std::size_t>(k);
+                if (quotient) {
+                    const bool promised = rounds_once_in_double(digits + "e-" + std::to_string(k), w, k);
+                    check(digits + "e-" + std::to_string(k), promised);
+                    check(digits.size() > places
+                              ? digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places)
+                              : "0." + std::string(places - digits.size(), '0') + digits,
+                          promised && (digits.size() > places ? digits.size() : 1 + places) <= 19);
+                } else {
+                    const std::string text = digits + "e" + std::to_string(k);
+                    check(text, rounds_once_in_double(text, w, -k));
+                    const std::string integer = digits + std::string(places, '0');
+                    check(integer, integer.size() <= 19);
+                }
+            }
+        }
+        left += mine_left;
+        return count;
+    });
+    std::printf("%llu numbers beside midpoints, %llu of them left to the general path\n",
+                static_cast<unsigned long long>(checked), static_cast<unsigned long long>(left.load()));
     failures.report();
 }
 

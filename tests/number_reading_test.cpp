@@ -246,8 +246,10 @@ TEST(NumberReading, TheFastPathTakesShortNumbersAsTheGeneralPathDoes) {
         {"16777217\n", 8},                 // a tie, to even
         {"1.2.3", 3},
         {"7abc", 1},
-        {"123456789012.3456789\n", 0},     // 19 digits: too many for an exact quotient
-        {"0.1234567890123\n", 0},          // 13 decimals
+        {"123456789012.3456789\n", 0},     // 19 digits, beyond 2^53
+        {"0.1234567890123\n", 15},         // 13 decimals
+        {"9007199254740991e-1\n", 19},     // 2^53 - 1
+        {"9007199254740992e-1\n", 0},      // 2^53
         {"99999999999999999999\n", 0},     // 20 digits
         {"1e5\n", 3},
         {"2.5E-1\n", 6},
@@ -255,13 +257,23 @@ TEST(NumberReading, TheFastPathTakesShortNumbersAsTheGeneralPathDoes) {
         {"+7.e+2;", 6},
         {"-0e-5\n", 5},                   // a zero keeps its sign
         {"0.000001e12\n", 11},            // an exponent that undoes the fraction
-        {"1.5e15\n", 6},                  // 15 * 10^14: the largest power of ten it multiplies by
-        {"900719925474099e1\n", 17},      // just below 2^53: exact
+        {"1.5e15\n", 6},
+        {"123e15\n", 6},                  // a product that rounds
         {"1e0000005\n", 9},               // 7 exponent digits
         {"1e00000005\n", 0},              // 8
-        {"123e15\n", 0},                  // beyond 2^53: the product would round
-        {"900719925474100e1\n", 0},       // just above 2^53
-        {"1e-13\n", 0},                   // too far a power of ten to divide by
+        {"1e-22\n", 5},                   // the farthest power of ten
+        {"1e-23\n", 0},
+        {"1e22\n", 0},                    // a short number stays below 10^19
+        {"9.99e18\n", 7},
+        {"1e19\n", 0},
+        // The double quotient or product lands on a midpoint between two
+        // floats: 4.504854440689087 lies just above the one between
+        // 4.5048542 and 4.5048547, 37855075095281660 just below the one at
+        // 37855075095281664, where ties to even would round the wrong way;
+        // and 16777217 is a tie.  All are left to the general path.
+        {"4.504854440689087\n", 0},
+        {"3785507509528166e1\n", 0},
+        {"16777217e0\n", 0},
         {"5e\n", 0},                      // the mark is no part of the number
         {"5e-x\n", 0},
         {"abc\n", 0},
