@@ -30,7 +30,7 @@ void Excerpt::cut(std::uint64_t length) {
 }
 
 ConsoleWriter::ConsoleWriter(ByteSink& sink, std::size_t capacity)
-    : sink_(sink), buffer_(std::make_unique<char[]>(capacity)), next_(buffer_.get()), limit_(buffer_.get() + capacity) {
+    : sink_(sink), buffer_(new char[capacity]), next_(buffer_.get()), limit_(buffer_.get() + capacity) {
     assert(capacity >= kMinCapacity);
 }
 

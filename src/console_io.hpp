@@ -162,29 +162,14 @@ public:
     // Reads hand over at most capacity bytes (at least kMinCapacity).
     ConsoleReader(ByteSource& input, ConsoleWriter& screen, std::size_t capacity = kCapacity);
 
-    // Drops the line that the discard step marked, skips white space (blank,
-    // tab, vertical tab, form feed, line ends), then takes the longest run
-    // of characters that forms a number.  The rest of its line stays
-    // pending.
-    Reading read_number() {
-        assert(invariants_hold());
-        // Nearly always the marked line ends right here, at the LF after
-        // its number, and the next line starts with the next number.
-        // (Before the first read the buffer is empty: the byte-order mark
-        // is looked for first.)
-        if (rest_of_line_ == RestOfLine::kMarked && *position_ == '\n') {
-            return take_text(pass_lf_after_text(position_));
-        }
-        return read_past_white_space();
-    }
-    // The discard step, after a read that found a number: marks what is
-    // pending of its line, the line end included, for the next read to
-    // drop.  It never waits for input; where the line is marked already,
-    // nothing more is pending, and it does nothing.
-    void discard_step() {
-        assert(rest_of_line_ != RestOfLine::kNone);
-        rest_of_line_ = RestOfLine::kMarked;
-    }
+    // The dialogue's reads go through a Cursor (below), which takes the
+    // usual way itself; the reader's own read serves for the rest, from any
+    // state of the reader: it drops the line that the discard step marked,
+    // skips white space (blank, tab, vertical tab, form feed, line ends),
+    // then takes the longest run of characters that forms a number.  The
+    // rest of its line stays pending.
+    class Cursor;
+    Reading read_number() { return read_past_white_space(); }
 
     // What a message about a line the dialogue cannot use quotes: where the
     // read found no number, the line from there; where it found one that
@@ -228,18 +213,24 @@ private:
     // The one place that chooses the path of a read, at text, where the
     // next text may start, with nothing of a marked line before it: the
     // fast path takes a short number there where the window it reads is in
-    // the buffer; else the general path takes what is there (where that is
-    // white space, a blank line after the marked one, it is passed first,
-    // and the choice made again where the text starts).
+    // the buffer (end is the end of the bytes read); where it does not,
+    // read_from takes what is there.
+    static ShortNumber short_number_at(const char* text, const char* end) {
+        if (static_cast<std::size_t>(end - text) < kShortNumberWindow) return short_numbers::kNotShort;
+        return read_short_number(text);
+    }
+    // The read at text, by the path short_number_at chooses.
     Reading take_text(const char* text) {
-        if (static_cast<std::size_t>(end_ - text) >= kShortNumberWindow) {
-            const ShortNumber number = read_short_number(text);
-            if (number.end != nullptr) {
-                position_ = number.end;
-                rest_of_line_ = RestOfLine::kPending;
-                return {Reading::Found::kShortNumber, number.value};
-            }
-        }
+        const ShortNumber number = short_number_at(text, end_);
+        if (number.end == nullptr) return read_from(text);
+        position_ = number.end;
+        rest_of_line_ = RestOfLine::kPending;
+        return {Reading::Found::kShortNumber, number.value};
+    }
+    // The general path, from text: where that is white space (a blank line
+    // after the marked one), it is passed first, and the fast path tried
+    // again where the text starts.
+    Reading read_from(const char* text) {
         position_ = text;
         rest_of_line_ = RestOfLine::kNone;
         return at_white_space() ? read_past_white_space() : read_long_number();
@@ -274,6 +265,76 @@ private:
     // number, or what it took of text that is no number.
     NumberScanner scanner_;
     Excerpt long_number_text_;
+};
+
+// The dialogue's reads, through a reader: the reader's place in the input
+// (where reading stands, the end of the bytes read, the state of the last
+// number's line) held here, in the dialogue's locals, so that they stay in
+// registers.  (Held by the reader, they would be stored and loaded again
+// around every number, as the output's bytes, written through a char
+// pointer, might be any of them.)  The reader holds them while it works on
+// its own: they are handed over to it before each call out of here, and
+// taken back after it.
+class ConsoleReader::Cursor {
+public:
+    explicit Cursor(ConsoleReader& reader) : reader_(reader) { take_back(); }
+
+    // Drops the line that the discard step marked, skips white space (blank,
+    // tab, vertical tab, form feed, line ends), then takes the longest run
+    // of characters that forms a number.  The rest of its line stays
+    // pending.
+    Reading read_number() {
+        // Nearly always the marked line ends right here, at the LF after
+        // its number, and the next line starts with a short number.
+        // (Before the first read the buffer is empty: the byte-order mark
+        // is looked for first.)
+        const char* text = position_;
+        if (rest_of_line_ == RestOfLine::kMarked && *position_ == '\n') {
+            text = reader_.pass_lf_after_text(position_);
+            const ShortNumber number = short_number_at(text, end_);
+            if (number.end != nullptr) {
+                position_ = number.end;
+                rest_of_line_ = RestOfLine::kPending;
+                return {Reading::Found::kShortNumber, number.value};
+            }
+        }
+        // The general path: from the text of the next line, where the
+        // marked one has been passed, else from where reading stands.
+        hand_over();
+        const Reading reading = text != position_ ? reader_.read_from(text) : reader_.read_number();
+        take_back();
+        return reading;
+    }
+
+    // The discard step, after a read that found a number: marks what is
+    // pending of its line, the line end included, for the next read to
+    // drop.  It never waits for input; where the line is marked already,
+    // nothing more is pending, and it does nothing.
+    void discard_step() {
+        assert(rest_of_line_ != RestOfLine::kNone);
+        rest_of_line_ = RestOfLine::kMarked;
+    }
+
+    // The place, handed over to the reader for its own work (the drop of a
+    // refused line and the reads after it), and taken back after it; where
+    // that work ends the dialogue (with an exception), it stays the
+    // reader's.
+    void hand_over() {
+        reader_.position_ = position_;
+        reader_.rest_of_line_ = rest_of_line_;
+    }
+    void take_back() {
+        assert(reader_.invariants_hold());
+        position_ = reader_.position_;
+        end_ = reader_.end_;
+        rest_of_line_ = reader_.rest_of_line_;
+    }
+
+private:
+    ConsoleReader& reader_;
+    const char* position_;
+    const char* end_;
+    RestOfLine rest_of_line_;
 };
 
 }  // namespace translate_points

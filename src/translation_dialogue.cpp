@@ -58,8 +58,8 @@ std::string quoted(const Excerpt& text) {
 // Messages to the user, one line each, on the diagnostics stream.
 class Reporter {
 public:
-    Reporter(ConsoleReader& keyboard, ConsoleWriter& screen, ByteSink& diagnostics)
-        : keyboard_(keyboard), screen_(screen), diagnostics_(diagnostics) {}
+    Reporter(ConsoleReader& reader, ConsoleWriter& screen, ByteSink& diagnostics)
+        : reader_(reader), screen_(screen), diagnostics_(diagnostics) {}
 
     // Delivers the dialogue's output so far first, so that on a shared
     // terminal the message stands where it belongs.
@@ -81,7 +81,7 @@ public:
     // the screen where that is a terminal (a message follows what the screen
     // holds), else with the messages.
     void leave_typed_line() {
-        if (left_typed_line_ || !keyboard_.ended_inside_typed_line()) return;
+        if (left_typed_line_ || !reader_.ended_inside_typed_line()) return;
         left_typed_line_ = true;
         if (screen_.is_terminal()) {
             screen_.write("\n");
@@ -110,7 +110,7 @@ private:
         }
     }
 
-    ConsoleReader& keyboard_;
+    ConsoleReader& reader_;
     ConsoleWriter& screen_;
     ByteSink& diagnostics_;
     bool left_typed_line_ = false;
@@ -123,22 +123,27 @@ class NumberEntry {
     using Found = ConsoleReader::Reading::Found;
 
 public:
-    NumberEntry(ConsoleReader& keyboard, Reporter& reporter) : keyboard_(keyboard), reporter_(reporter) {}
+    NumberEntry(ConsoleReader& reader, Reporter& reporter) : reader_(reader), reporter_(reporter) {}
 
-    // A read of value whose sum with addend stays finite.  Nearly every
-    // read of the translation cycle ends at its first line: no sum with a
-    // short number overflows, and no read of one meets the end of the input.
-    float read(AwaitedValue value, float addend = 0.0F) {
-        const ConsoleReader::Reading reading = keyboard_.read_number();
+    // A read of value, through keyboard, whose sum with addend stays
+    // finite.  Nearly every read of the translation cycle ends at its first
+    // line: no sum with a short number overflows, and no read of one meets
+    // the end of the input.
+    float read(ConsoleReader::Cursor& keyboard, AwaitedValue value, float addend = 0.0F) {
+        const ConsoleReader::Reading reading = keyboard.read_number();
         if (reading.found == Found::kShortNumber) return reading.value;
-        return read_again_unless_served(value, addend, reading);
+        keyboard.hand_over();
+        const float served = read_again_unless_served(value, addend, reading);
+        keyboard.take_back();
+        return served;
     }
 
 private:
-    // The rest of read, for any other reading: a number that serves, or a
-    // line reported and dropped, and the value read again.
-    float read_again_unless_served(AwaitedValue value, float addend, const ConsoleReader::Reading& first) {
-        for (ConsoleReader::Reading reading = first;; reading = keyboard_.read_number()) {
+    // The rest of read, for any other reading, by the reader itself: a
+    // number that serves, or a line reported and dropped, and the value
+    // read again.
+    float read_again_unless_served(AwaitedValue value, float addend, ConsoleReader::Reading first) {
+        for (ConsoleReader::Reading reading = first;; reading = reader_.read_number()) {
             if (reading.found == Found::kShortNumber) return reading.value;
             reporter_.leave_typed_line();
             switch (reading.found) {
@@ -158,7 +163,7 @@ private:
 
     // Drops the line just read, and says why.
     void refuse(AwaitedValue value, const ConsoleReader::Reading& reading, std::string_view reason) {
-        const ConsoleReader::RefusedLine refused = keyboard_.drop_refused_line(reading);
+        const ConsoleReader::RefusedLine refused = reader_.drop_refused_line(reading);
         reporter_.leave_typed_line();
         std::string message = "line " + std::to_string(refused.line) + ": ";
         message += name_of(value);
@@ -169,7 +174,7 @@ private:
         reporter_.report(message);
     }
 
-    ConsoleReader& keyboard_;
+    ConsoleReader& reader_;
     Reporter& reporter_;
 };
 
@@ -180,13 +185,14 @@ private:
 // as that of abort is, and would compile this one for size, dividing by
 // constants with the divide instruction; every point passes through the
 // translation cycle below.)
-[[noreturn, gnu::hot]] void converse(ConsoleReader& keyboard, ConsoleWriter& screen, NumberEntry& entry) {
+[[noreturn, gnu::hot]] void converse(ConsoleReader& reader, ConsoleWriter& screen, NumberEntry& entry) {
+    ConsoleReader::Cursor keyboard(reader);
     screen.write(kCreditBanner);
     screen.write(kInputPrompt);
 
-    const float offset_x = entry.read(AwaitedValue::kOffsetX);
+    const float offset_x = entry.read(keyboard, AwaitedValue::kOffsetX);
     keyboard.discard_step();
-    const float offset_y = entry.read(AwaitedValue::kOffsetY);
+    const float offset_y = entry.read(keyboard, AwaitedValue::kOffsetY);
     keyboard.discard_step();
 
     screen.write(kThankYou);
@@ -195,9 +201,9 @@ private:
     // The translation cycle.
     for (;;) {
         keyboard.discard_step();
-        float input_x = entry.read(AwaitedValue::kInputX, offset_x);
+        float input_x = entry.read(keyboard, AwaitedValue::kInputX, offset_x);
         keyboard.discard_step();
-        float input_y = entry.read(AwaitedValue::kInputY, offset_y);
+        float input_y = entry.read(keyboard, AwaitedValue::kInputY, offset_y);
         input_x += offset_x;
         input_y += offset_y;
         print_result_line(screen, input_x, input_y);
@@ -229,14 +235,14 @@ void print_result_line(ConsoleWriter& screen, float translated_x, float translat
 
 int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics, BufferCapacities capacities) {
     ConsoleWriter screen(output, capacities.output);
-    ConsoleReader keyboard(input, screen, capacities.input);
-    Reporter reporter(keyboard, screen, diagnostics);
-    NumberEntry entry(keyboard, reporter);
+    ConsoleReader reader(input, screen, capacities.input);
+    Reporter reporter(reader, screen, diagnostics);
+    NumberEntry entry(reader, reporter);
 
     int status = 0;
     try {
         try {
-            converse(keyboard, screen, entry);
+            converse(reader, screen, entry);
         } catch (const InputEnded& ended) {
             if (ended.awaited == AwaitedValue::kOffsetY || ended.awaited == AwaitedValue::kInputY) {
                 reporter.report("input ended before " + std::string(name_of(ended.awaited)) +
