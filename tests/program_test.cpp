@@ -236,8 +236,11 @@ TEST(ProgramThroughPipes, OutputThatFailsAtTheEndEndsTheRunWithStatusOne) {
 
 TEST(ProgramThroughPipes, TextRefusedAtTheEndOfAFileIsQuotedWhereverAReadEnds) {
     // A number out of range that ends the file, starting at every byte near
-    // the end of the first and the second read of it.
-    for (const std::size_t edge : {std::size_t{1} << 16, std::size_t{2} << 16}) {
+    // the end of the first and the second read of it (the program reads
+    // 256 KiB at a time), and near 64 and 128 KiB, where reads of a pipe
+    // end.
+    constexpr std::size_t kKiB = 1024;
+    for (const std::size_t edge : {64 * kKiB, 128 * kKiB, 256 * kKiB, 512 * kKiB}) {
         for (std::size_t start = edge - 40; start <= edge + 2; ++start) {
             SCOPED_TRACE(start);
             Options options;
