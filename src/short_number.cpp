@@ -3,6 +3,7 @@
 #include "short_number.hpp"
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 
 namespace translate_points::short_numbers {
@@ -91,8 +92,11 @@ ShortNumber read_digit_runs(const char* first) {
         significand = fraction.significand;
         p += fraction_digits;
     }
+    // Eight digits at least, before the point or after it: the first word
+    // held no stop, or the fraction went on past its own.
     const int digits = integer_digits + fraction_digits;
-    if (digits == 0 || digits > kMaxShortDigits) return kNotShort;
+    assert(digits >= 8);
+    if (digits > kMaxShortDigits) return kNotShort;
     if ((*p | 0x20) == 'e') return read_exponent(p, significand, static_cast<std::size_t>(fraction_digits), negative);
 
     if (fraction_digits == 0) {

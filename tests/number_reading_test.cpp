@@ -243,6 +243,8 @@ TEST(NumberReading, TheFastPathTakesShortNumbersAsTheGeneralPathDoes) {
         {"-122.4194155\n", 12},            // map degrees
         {"12345678.1234567\n", 16},        // 15 digits, 8 before the point
         {"9999999999999999999\n", 19},     // the largest integer it takes
+        {"-12345678\n", 9},                // negative integers of 8 digits and more
+        {"-9999999999999999999\n", 20},
         {"16777217\n", 8},                 // a tie, to even
         {"1.2.3", 3},
         {"7abc", 1},
