@@ -1,4 +1,5 @@
 // Standard input and output over the POSIX file descriptors 0, 1 and 2.
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -23,11 +24,23 @@ void wait_until_ready(int fd, short events) {
     }
 }
 
+// A pipe of a megabyte in place of the usual 64 KiB, where the descriptor is
+// a pipe of Linux's (elsewhere, or beyond the system's limit, it stays as it
+// is): the reader and the writer at its two ends then wait for each other
+// less often.
+void widen_pipe(int fd) {
+#ifdef F_SETPIPE_SZ
+    (void)::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)fd;
+#endif
+}
+
 // A file descriptor, as inherited from the shell.  Interrupted calls are
 // retried, and a descriptor left in non-blocking mode is waited on.
 class FdSource final : public ByteSource {
 public:
-    explicit FdSource(int fd) : fd_(fd) {}
+    explicit FdSource(int fd) : fd_(fd) { widen_pipe(fd); }
 
     std::size_t read_some(char* into, std::size_t capacity) override {
         for (;;) {
@@ -50,7 +63,7 @@ private:
 
 class FdSink final : public ByteSink {
 public:
-    explicit FdSink(int fd) : fd_(fd) {}
+    explicit FdSink(int fd) : fd_(fd) { widen_pipe(fd); }
 
     void write_all(std::string_view bytes) override {
         while (!bytes.empty()) {
