@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -268,9 +269,10 @@ TEST(TranslationDialogue, InputEndingInsideATypedLineLeavesTheEchoFirst) {
     }
 }
 
-TEST(TranslationDialogue, RunsAsTheUserExpects) {
+// Every dialogue case, handed over as the deliveries of it say.
+void expect_every_case_runs_as_expected(const std::function<std::vector<Delivery>(const std::string&)>& deliveries_of) {
     for (const DialogueCase& c : dialogue_cases()) {
-        for (const Delivery& delivery : deliveries(c.input, {1 << 16}, {1 << 16})) {
+        for (const Delivery& delivery : deliveries_of(c.input)) {
             SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
             const Transcript got = run(delivery);
             EXPECT_EQ(got.screen, c.screen);
@@ -278,31 +280,20 @@ TEST(TranslationDialogue, RunsAsTheUserExpects) {
             EXPECT_EQ(got.status, c.status);
         }
     }
+}
+
+TEST(TranslationDialogue, RunsAsTheUserExpects) {
+    expect_every_case_runs_as_expected(
+        [](const std::string& input) { return deliveries(input, {1 << 16}, {1 << 16}); });
 }
 
 TEST(TranslationDialogue, InputArrivingInPiecesOfAnySizeGivesTheSameRun) {
-    for (const DialogueCase& c : dialogue_cases()) {
-        for (const Delivery& delivery : deliveries(c.input, {1, 2, 3, 4, 5, 7}, {65, 71, 100, 129})) {
-            SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
-            const Transcript got = run(delivery);
-            EXPECT_EQ(got.screen, c.screen);
-            EXPECT_EQ(got.messages, c.messages);
-            EXPECT_EQ(got.status, c.status);
-        }
-    }
+    expect_every_case_runs_as_expected([](const std::string& input) {
+        return deliveries(input, {1, 2, 3, 4, 5, 7}, {65, 71, 100, 129});
+    });
 }
 
-TEST(TranslationDialogue, SmallBuffersGiveTheSameRun) {
-    for (const DialogueCase& c : dialogue_cases()) {
-        for (const Delivery& delivery : through_small_buffers(c.input)) {
-            SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
-            const Transcript got = run(delivery);
-            EXPECT_EQ(got.screen, c.screen);
-            EXPECT_EQ(got.messages, c.messages);
-            EXPECT_EQ(got.status, c.status);
-        }
-    }
-}
+TEST(TranslationDialogue, SmallBuffersGiveTheSameRun) { expect_every_case_runs_as_expected(through_small_buffers); }
 
 TEST(TranslationDialogue, TextRefusedAtTheEndOfTheInputIsQuotedWhereverTheBufferEnds) {
     // A refused text that ends the input, placed so that it starts at every
