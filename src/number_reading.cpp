@@ -43,7 +43,6 @@ void NumberScanner::reset() {
     exponent_ = 0;
     consumed_ = 0;
     tentative_ = 0;
-    prefix_size_ = 0;
 }
 
 const char* NumberScanner::take_digits(const char* p, const char* last) {
@@ -100,8 +99,7 @@ const char* NumberScanner::feed(const char* first, const char* last) {
     case State::kStart:
         if (p == last) break;
         if (*p == '+' || *p == '-') {
-            record_.negative = *p == '-';
-            prefix_[prefix_size_++] = *p++;
+            record_.negative = *p++ == '-';
         }
         state_ = State::kInteger;
         [[fallthrough]];
@@ -109,7 +107,7 @@ const char* NumberScanner::feed(const char* first, const char* last) {
         p = take_digits(p, last);
         if (p == last) break;
         state_ = State::kFraction;
-        if (*p == '.') prefix_[prefix_size_++] = *p++;
+        if (*p == '.') ++p;
         [[fallthrough]];
     case State::kFraction:
         p = take_digits(p, last);

@@ -84,11 +84,6 @@ public:
     // back when no exponent digit follows them ("5e+" is the number "5").
     [[nodiscard]] std::uint64_t length() const { return consumed_ - tentative_; }
 
-    // Bytes consumed by a scan that found no number: the sign and the
-    // decimal point it took before seeing that no digit follows ("", "-",
-    // "+." and the like).
-    [[nodiscard]] std::string_view consumed_prefix() const { return {prefix_.data(), prefix_size_}; }
-
 private:
     enum class State : std::uint8_t {
         kStart,         // nothing consumed yet
@@ -115,8 +110,6 @@ private:
     std::int64_t exponent_;  // saturates far beyond any float's range
     std::uint64_t consumed_;
     std::uint8_t tentative_;
-    std::array<char, 2> prefix_;
-    std::uint8_t prefix_size_;
 };
 
 // The result of scanning a whole byte string, for callers that hold the text
