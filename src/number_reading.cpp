@@ -38,7 +38,6 @@ void NumberScanner::reset() {
     record_.dropped_nonzero = false;
     record_.point = 0;
     seen_digit_ = false;
-    seen_significant_ = false;
     exponent_negative_ = false;
     exponent_ = 0;
     consumed_ = 0;
@@ -50,12 +49,11 @@ const char* NumberScanner::take_digits(const char* p, const char* last) {
     // inputs spend their time.
     const bool integer_part = state_ == State::kInteger;
     const char* const start = p;
-    if (!seen_significant_) {
+    if (record_.digit_count == 0) {
         // Leading zeros: before the point they add nothing; after it, each
         // moves the first significant digit one place further right.
         while (p != last && *p == '0') ++p;
         if (!integer_part) record_.point -= p - start;
-        seen_significant_ = p != last && is_digit(*p);
     }
     const char* const run = p;
     p = end_of_digits(p, last);

@@ -104,8 +104,7 @@ private:
     // All set by reset().
     State state_;
     DecimalRecord record_;
-    bool seen_digit_;        // any digit, zeros included
-    bool seen_significant_;  // a digit other than a leading zero
+    bool seen_digit_;  // any digit, zeros included
     bool exponent_negative_;
     std::int64_t exponent_;  // saturates far beyond any float's range
     std::uint64_t consumed_;
