@@ -19,10 +19,10 @@ char* write_integer(std::uint64_t n, char* out) {
         groups[count++] = static_cast<std::uint32_t>(n % 1000);
         n /= 1000;
     }
-    store(kDigits.leading_digits[n], out);
-    out += kDigits.length[n];
+    store(kDigits.digits[n], out);
+    out += kDigits.digit_count[n];
     while (count > 0) {
-        store(kDigits.all_digits[groups[--count]], out);
+        store(kDigits.three_digits[groups[--count]], out);
         out += 3;
     }
     return out;
@@ -41,7 +41,7 @@ char* write_eighteen_digits(std::uint64_t n, char* out) {
         n /= 1000;
     }
     for (const std::uint32_t group : groups) {
-        store(kDigits.all_digits[group], out);
+        store(kDigits.three_digits[group], out);
         out += 3;
     }
     return out;
@@ -77,10 +77,10 @@ char* write_large(float magnitude, char* out) {
         const std::uint32_t millions = units / 1'000'000;
         const std::uint32_t below_millions = units - millions * 1'000'000;
         const std::uint32_t thousands = below_millions / 1000;
-        store(kDigits.leading_digits[millions], out);
-        out += kDigits.length[millions];
-        store(kDigits.all_digits[thousands], out);
-        store(kDigits.all_digits[below_millions - thousands * 1000], out + 3);
+        store(kDigits.digits[millions], out);
+        out += kDigits.digit_count[millions];
+        store(kDigits.three_digits[thousands], out);
+        store(kDigits.three_digits[below_millions - thousands * 1000], out + 3);
         return write_six_decimals(static_cast<std::uint32_t>(micro - std::uint64_t{units} * 1'000'000), out + 6);
     }
     if (magnitude < 0x1p32F) {
@@ -101,9 +101,8 @@ char* write_large(float magnitude, char* out) {
 #if defined(__SIZEOF_INT128__)
         out = write_integer(static_cast<Uint128>(significand) << exponent, out);
 #else
-        // MSVC has none: its _udiv128 (x64 only) would divide the two words
-        // by 10^18 as write_integer does.  Until then the library's exact
-        // fixed-point conversion writes the digits.
+        // Without 128-bit integers (MSVC, 32-bit targets), the library's
+        // exact fixed-point conversion writes the digits.
         out = std::to_chars(out, out + 39, static_cast<double>(magnitude), std::chars_format::fixed, 0).ptr;
 #endif
     }

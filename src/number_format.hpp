@@ -31,14 +31,14 @@ inline char* format_fixed6(float value, char* out);
 namespace fixed6 {
 
 // For every n below 1000, its digits as the bytes of a word, first digit
-// lowest: leading_digits without leading zeros, all_digits with them; and
-// how many digits it takes without leading zeros.  For the six decimals,
+// lowest: digits without leading zeros, three_digits with them; and how
+// many digits it takes without leading zeros.  For the six decimals,
 // the point and the first three, and the last three, each already where
 // they go in the word of seven bytes that holds them all.
 struct DigitTables {
-    std::array<std::uint32_t, 1000> leading_digits;
-    std::array<std::uint32_t, 1000> all_digits;
-    std::array<std::uint8_t, 1000> length;
+    std::array<std::uint32_t, 1000> digits;
+    std::array<std::uint32_t, 1000> three_digits;
+    std::array<std::uint8_t, 1000> digit_count;
     std::array<std::uint32_t, 1000> point_and_first_decimals;
     std::array<std::uint64_t, 1000> last_decimals;
 };
@@ -49,11 +49,11 @@ inline constexpr DigitTables kDigits = [] {
         const std::uint32_t hundreds = '0' + n / 100;
         const std::uint32_t tens = '0' + n / 10 % 10;
         const std::uint32_t ones = '0' + n % 10;
-        tables.all_digits[n] = hundreds | tens << 8 | ones << 16;
-        tables.length[n] = n >= 100 ? 3 : n >= 10 ? 2 : 1;
-        tables.leading_digits[n] = tables.all_digits[n] >> (8 * (3 - tables.length[n]));
-        tables.point_and_first_decimals[n] = '.' | tables.all_digits[n] << 8;
-        tables.last_decimals[n] = std::uint64_t{tables.all_digits[n]} << 32;
+        tables.three_digits[n] = hundreds | tens << 8 | ones << 16;
+        tables.digit_count[n] = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+        tables.digits[n] = tables.three_digits[n] >> (8 * (3 - tables.digit_count[n]));
+        tables.point_and_first_decimals[n] = '.' | tables.three_digits[n] << 8;
+        tables.last_decimals[n] = std::uint64_t{tables.three_digits[n]} << 32;
     }
     return tables;
 }();
@@ -101,8 +101,8 @@ inline char* format_fixed6(float value, char* out) {
     if (magnitude < 1000.0F) {
         const auto micro = static_cast<std::uint32_t>(round_micro(static_cast<double>(magnitude) * 1e6));
         const std::uint32_t units = micro / 1'000'000;
-        store(kDigits.leading_digits[units], out);
-        out += kDigits.length[units];
+        store(kDigits.digits[units], out);
+        out += kDigits.digit_count[units];
         return write_six_decimals(micro - units * 1'000'000, out);
     }
     // In the same way the float below a million prints as 999999.937500:
@@ -111,9 +111,9 @@ inline char* format_fixed6(float value, char* out) {
         const std::uint64_t micro = round_micro(static_cast<double>(magnitude) * 1e6);
         const auto units = static_cast<std::uint32_t>(micro / 1'000'000);
         const std::uint32_t thousands = units / 1000;
-        store(kDigits.leading_digits[thousands], out);
-        out += kDigits.length[thousands];
-        store(kDigits.all_digits[units - thousands * 1000], out);
+        store(kDigits.digits[thousands], out);
+        out += kDigits.digit_count[thousands];
+        store(kDigits.three_digits[units - thousands * 1000], out);
         return write_six_decimals(static_cast<std::uint32_t>(micro - std::uint64_t{units} * 1'000'000), out + 3);
     }
     return write_large(magnitude, out);
