@@ -1,4 +1,4 @@
-// The whole dialogue over memory on arbitrary bytes.  Its screen must be
+// The whole dialogue over memory on arbitrary bytes.  Its output must be
 // exactly what a simple line-by-line model of the dialogue predicts: only
 // the fixed texts and a result line, printed as printf prints it, for every
 // complete pair of usable lines; the exit status must agree, and so must
@@ -27,7 +27,7 @@ std::string printed(float value) {
 }
 
 struct Expected {
-    std::string screen;
+    std::string output;
     std::string message_lines;  // "line N: value: reason" of each refused line, one a line
     int status;
 };
@@ -73,9 +73,9 @@ Expected model(std::string_view input) {
         }
         values[awaited] = value;
         if (awaited == 1) {
-            expected.screen += std::string(tp::kThankYou) + std::string(tp::kCoordinatesRequest);
+            expected.output += std::string(tp::kThankYou) + std::string(tp::kCoordinatesRequest);
         } else if (awaited == 3) {
-            expected.screen += "X = " + printed(values[2] + values[0]) + " Y= " + printed(values[3] + values[1]) +
+            expected.output += "X = " + printed(values[2] + values[0]) + " Y= " + printed(values[3] + values[1]) +
                                " \n" + std::string(tp::kCoordinatesHeader);
         }
         awaited = awaited == 3 ? 2 : awaited + 1;
@@ -124,13 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::size_t> pieces = {piece_size(data[2]), piece_size(data[3]), piece_size(data[4])};
     const std::string input(reinterpret_cast<const char*>(data) + kHeaderSize, size - kHeaderSize);
 
-    tp::MemorySource keyboard(input, pieces);
-    tp::MemorySink screen;
+    tp::MemorySource source(input, pieces);
+    tp::MemorySink output;
     tp::MemorySink diagnostics;
-    const int status = tp::run_translation_dialogue(keyboard, screen, diagnostics, capacities);
+    const int status = tp::run_translation_dialogue(source, output, diagnostics, capacities);
 
     const Expected expected = model(input);
-    if (screen.text != expected.screen || status != expected.status) std::abort();
+    if (output.text != expected.output || status != expected.status) std::abort();
     if (message_lines(diagnostics.text) != expected.message_lines) std::abort();
     // Every message is one printable line.
     for (const char c : diagnostics.text) {

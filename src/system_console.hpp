@@ -8,7 +8,7 @@
 // characters whatever its code page.
 #pragma once
 
-#include "console_io.hpp"
+#include "byte_streams.hpp"
 
 namespace translate_points {
 

@@ -19,6 +19,7 @@
 #include <cwchar>
 #include <string>
 
+#include "line_ends.hpp"
 #include "system_console.hpp"
 
 namespace translate_points {

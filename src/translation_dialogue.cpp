@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "excerpt.hpp"
 #include "number_format.hpp"
+#include "typed_line.hpp"
 
 namespace translate_points {
 namespace {
@@ -31,40 +33,36 @@ struct InputEnded {
     AwaitedValue awaited;
 };
 
-// Text from the input as it may be shown on a terminal: in double quotes,
-// printable ASCII as it is, every other byte (and the quote and backslash)
-// escaped, so nothing typed or piped in can drive the terminal.
-std::string quoted(const Excerpt& text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : text.bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte >= 0x20 && byte < 0x7f) {
-            out += c;
-        } else {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xf];
-        }
+// The input as the dialogue waits for it: the output so far is shown before
+// each wait, so that a person at a terminal sees every prompt and result
+// before typing, and what each read delivered is told to the typed line.
+class InputAfterOutput final : public ByteSource {
+public:
+    InputAfterOutput(ByteSource& input, ConsoleWriter& output, TypedLine& typed_line)
+        : input_(input), output_(output), typed_line_(typed_line) {}
+
+    std::size_t read_some(char* into, std::size_t capacity) override {
+        output_.flush();
+        const std::size_t got = input_.read_some(into, capacity);
+        typed_line_.delivered({into, got});
+        return got;
     }
-    out += '"';
-    if (text.truncated) out += "...";
-    return out;
-}
+
+private:
+    ByteSource& input_;
+    ConsoleWriter& output_;
+    TypedLine& typed_line_;
+};
 
 // Messages to the user, one line each, on the diagnostics stream.
 class Reporter {
 public:
-    Reporter(ConsoleReader& reader, ConsoleWriter& screen, ByteSink& diagnostics)
-        : reader_(reader), screen_(screen), diagnostics_(diagnostics) {}
+    Reporter(ConsoleWriter& output, ByteSink& diagnostics) : output_(output), diagnostics_(diagnostics) {}
 
     // Delivers the dialogue's output so far first, so that on a shared
     // terminal the message stands where it belongs.
     void report(std::string_view message) {
-        screen_.flush();
+        output_.flush();
         report_without_flush(message);
     }
 
@@ -72,21 +70,11 @@ public:
         std::string line = "translate-points: ";
         line += message;
         line += '\n';
-        write_to_diagnostics(line);
-    }
-
-    // Where typing at a terminal ended inside a line, the cursor stands
-    // after its echo: one line end, so that whatever comes next, a text of
-    // the dialogue or a message, starts on a line of its own.  It goes on
-    // the screen where that is a terminal (a message follows what the screen
-    // holds), else with the messages.
-    void leave_typed_line() {
-        if (left_typed_line_ || !reader_.ended_inside_typed_line()) return;
-        left_typed_line_ = true;
-        if (screen_.is_terminal()) {
-            screen_.write("\n");
-        } else if (diagnostics_.is_terminal()) {
-            write_to_diagnostics("\n");
+        try {
+            diagnostics_.write_all(line);
+        } catch (const IoError&) {
+            // Nowhere is left to tell of it; the exit status will.
+            lost_message_ = true;
         }
     }
 
@@ -101,19 +89,8 @@ public:
     }
 
 private:
-    void write_to_diagnostics(std::string_view text) {
-        try {
-            diagnostics_.write_all(text);
-        } catch (const IoError&) {
-            // Nowhere is left to tell of it; the exit status will.
-            lost_message_ = true;
-        }
-    }
-
-    ConsoleReader& reader_;
-    ConsoleWriter& screen_;
+    ConsoleWriter& output_;
     ByteSink& diagnostics_;
-    bool left_typed_line_ = false;
     bool lost_message_ = false;
 };
 
@@ -125,46 +102,52 @@ class NumberEntry {
 public:
     NumberEntry(ConsoleReader& reader, Reporter& reporter) : reader_(reader), reporter_(reporter) {}
 
-    // A read of value, through keyboard, whose sum with addend stays
-    // finite.  Nearly every read of the translation cycle ends at its first
-    // line: no sum with a short number overflows, and no read of one meets
-    // the end of the input.
-    float read(ConsoleReader::Cursor& keyboard, AwaitedValue value, float addend = 0.0F) {
-        const ConsoleReader::Reading reading = keyboard.read_number();
-        if (reading.found == Found::kShortNumber) return reading.value;
-        keyboard.hand_over();
-        const float served = read_again_unless_served(value, addend, reading);
-        keyboard.take_back();
-        return served;
+    // A read of value, from place, whose sum with addend stays finite.
+    // Nearly every read of the translation cycle is the usual one: no sum
+    // with its number, below 10^19, overflows, and it never meets the end
+    // of the input.
+    float read(InputPlace& place, AwaitedValue value, float addend = 0.0F) {
+        const ShortNumber usual = ConsoleReader::read_usual_number(place);
+        if (usual.end != nullptr) return usual.value;
+        const Entered entered = read_until_served(place, value, addend);
+        place = entered.place;
+        return entered.value;
     }
 
 private:
-    // The rest of read, for any other reading, by the reader itself: a
-    // number that serves, or a line reported and dropped, and the value
-    // read again.
-    float read_again_unless_served(AwaitedValue value, float addend, ConsoleReader::Reading first) {
-        for (ConsoleReader::Reading reading = first;; reading = reader_.read_number()) {
-            if (reading.found == Found::kShortNumber) return reading.value;
-            reporter_.leave_typed_line();
+    struct Entered {
+        float value;
+        InputPlace place;
+    };
+
+    // The rest of read, by the reader's own read: a number that serves, or
+    // a line reported and dropped, and the value read again.
+    Entered read_until_served(InputPlace place, AwaitedValue value, float addend) {
+        for (;;) {
+            const ConsoleReader::Reading reading = reader_.read_number(place);
             switch (reading.found) {
+            case Found::kNumberBelow1e19:
+                return {reading.value, reading.place};
             case Found::kEndOfInput:
                 throw InputEnded{value};
             case Found::kNoNumber:
-                refuse(value, reading, "not a number");
+                place = refuse(value, reading, "not a number");
                 continue;
-            case Found::kShortNumber:
             case Found::kNumber:
                 break;
             }
-            if (std::isfinite(reading.value) && std::isfinite(reading.value + addend)) return reading.value;
-            refuse(value, reading, std::isfinite(reading.value) ? "translated value out of range" : "out of range");
+            if (std::isfinite(reading.value) && std::isfinite(reading.value + addend)) {
+                return {reading.value, reading.place};
+            }
+            place =
+                refuse(value, reading, std::isfinite(reading.value) ? "translated value out of range" : "out of range");
         }
     }
 
-    // Drops the line just read, and says why.
-    void refuse(AwaitedValue value, const ConsoleReader::Reading& reading, std::string_view reason) {
+    // Drops the line just read, and says why; returns where reading stands
+    // after it.
+    InputPlace refuse(AwaitedValue value, const ConsoleReader::Reading& reading, std::string_view reason) {
         const ConsoleReader::RefusedLine refused = reader_.drop_refused_line(reading);
-        reporter_.leave_typed_line();
         std::string message = "line " + std::to_string(refused.line) + ": ";
         message += name_of(value);
         message += ": ";
@@ -172,11 +155,37 @@ private:
         message += ": ";
         message += quoted(refused.text);
         reporter_.report(message);
+        return refused.place;
     }
 
     ConsoleReader& reader_;
     Reporter& reporter_;
 };
+
+char* copy(std::string_view text, char* out) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Steps d and e of the translation cycle: the result line, "X = %f Y= %f \n",
+// each value printed as printf's "%f" prints it, and the header for the next
+// pair after it, in one reservation of room, as every point passes here.
+void print_result_line_and_header(ConsoleWriter& output, float translated_x, float translated_y) {
+    static constexpr std::string_view kBeforeX = "X = ";
+    static constexpr std::string_view kBeforeY = " Y= ";
+    static constexpr std::string_view kLineEnd = " \n";
+    constexpr std::size_t kMaxLength =
+        kBeforeX.size() + kBeforeY.size() + kLineEnd.size() + 2 * kMaxFixed6Length + kCoordinatesHeader.size();
+    static_assert(kMaxLength <= ConsoleWriter::kMinCapacity);
+    char* out = output.reserve(kMaxLength);
+    out = copy(kBeforeX, out);
+    out = format_fixed6(translated_x, out);
+    out = copy(kBeforeY, out);
+    out = format_fixed6(translated_y, out);
+    out = copy(kLineEnd, out);
+    out = copy(kCoordinatesHeader, out);
+    output.commit(out);
+}
 
 // The dialogue itself.  It has no end of its own: it ends when the input
 // does (InputEnded) or the console fails (IoError).
@@ -185,64 +194,47 @@ private:
 // as that of abort is, and would compile this one for size, dividing by
 // constants with the divide instruction; every point passes through the
 // translation cycle below.)
-[[noreturn, gnu::hot]] void converse(ConsoleReader& reader, ConsoleWriter& screen, NumberEntry& entry) {
-    ConsoleReader::Cursor keyboard(reader);
-    screen.write(kCreditBanner);
-    screen.write(kInputPrompt);
+[[noreturn, gnu::hot]] void converse(const ConsoleReader& reader, ConsoleWriter& output, NumberEntry& entry) {
+    InputPlace place = reader.start();
+    output.write(kCreditBanner);
+    output.write(kInputPrompt);
 
-    const float offset_x = entry.read(keyboard, AwaitedValue::kOffsetX);
-    keyboard.discard_step();
-    const float offset_y = entry.read(keyboard, AwaitedValue::kOffsetY);
-    keyboard.discard_step();
+    const float offset_x = entry.read(place, AwaitedValue::kOffsetX);
+    discard_step(place);
+    const float offset_y = entry.read(place, AwaitedValue::kOffsetY);
+    discard_step(place);
 
-    screen.write(kThankYou);
-    screen.write(kCoordinatesRequest);
+    output.write(kThankYou);
+    output.write(kCoordinatesRequest);
 
     // The translation cycle.
     for (;;) {
-        keyboard.discard_step();
-        float input_x = entry.read(keyboard, AwaitedValue::kInputX, offset_x);
-        keyboard.discard_step();
-        float input_y = entry.read(keyboard, AwaitedValue::kInputY, offset_y);
+        discard_step(place);
+        float input_x = entry.read(place, AwaitedValue::kInputX, offset_x);
+        discard_step(place);
+        float input_y = entry.read(place, AwaitedValue::kInputY, offset_y);
         input_x += offset_x;
         input_y += offset_y;
-        print_result_line(screen, input_x, input_y);
-        screen.write(kCoordinatesHeader);
+        print_result_line_and_header(output, input_x, input_y);
     }
-}
-
-char* copy(std::string_view text, char* out) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
 }
 
 }  // namespace
 
-void print_result_line(ConsoleWriter& screen, float translated_x, float translated_y) {
-    static constexpr std::string_view kBeforeX = "X = ";
-    static constexpr std::string_view kBeforeY = " Y= ";
-    static constexpr std::string_view kLineEnd = " \n";
-    constexpr std::size_t kMaxLength = kBeforeX.size() + kBeforeY.size() + kLineEnd.size() + 2 * kMaxFixed6Length;
-    static_assert(kMaxLength <= ConsoleWriter::kMinCapacity);
-    char* out = screen.reserve(kMaxLength);
-    out = copy(kBeforeX, out);
-    out = format_fixed6(translated_x, out);
-    out = copy(kBeforeY, out);
-    out = format_fixed6(translated_y, out);
-    out = copy(kLineEnd, out);
-    screen.commit(out);
-}
-
 int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics, BufferCapacities capacities) {
-    ConsoleWriter screen(output, capacities.output);
-    ConsoleReader reader(input, screen, capacities.input);
-    Reporter reporter(reader, screen, diagnostics);
+    TypedLine typed_line(input.echoes_typing());
+    AfterTypedLine output_sink(output, typed_line);
+    AfterTypedLine diagnostics_sink(diagnostics, typed_line);
+    ConsoleWriter writer(output_sink, capacities.output);
+    InputAfterOutput waited_input(input, writer, typed_line);
+    ConsoleReader reader(waited_input, capacities.input);
+    Reporter reporter(writer, diagnostics_sink);
     NumberEntry entry(reader, reporter);
 
     int status = 0;
     try {
         try {
-            converse(reader, screen, entry);
+            converse(reader, writer, entry);
         } catch (const InputEnded& ended) {
             if (ended.awaited == AwaitedValue::kOffsetY || ended.awaited == AwaitedValue::kInputY) {
                 reporter.report("input ended before " + std::string(name_of(ended.awaited)) +
@@ -251,7 +243,7 @@ int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diag
             }
         }
         // A write that failed may be told only now.
-        screen.close();
+        writer.close();
     } catch (const IoError& error) {
         status = 1;
         switch (error.kind) {
@@ -262,7 +254,7 @@ int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diag
             break;
         case IoError::Kind::kRead:
             try {
-                screen.close();
+                writer.close();
             } catch (const IoError&) {
                 // The read error is the one to report.
             }

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console_io.hpp"
+#include "byte_streams.hpp"
+#include "console_reader.hpp"
+#include "console_writer.hpp"
 
 namespace translate_points {
 
@@ -18,22 +20,20 @@ inline constexpr std::string_view kInputPrompt = "Please input x <enter> y <ente
 inline constexpr std::string_view kThankYou = "Thank You\n";
 inline constexpr std::string_view kCoordinatesRequest =
     "\n\n Please input coordinates to compute, in same format as above:\n";
-// The result line, "X = %f Y= %f \n", is written by print_result_line.
+// After each point, the result line "X = %f Y= %f \n" (the dialogue writes
+// it with the values), then:
 inline constexpr std::string_view kCoordinatesHeader = "\n\n Coordinates:\n";
-
-// Writes "X = <x> Y= <y> \n", each value printed as printf's "%f" prints it.
-void print_result_line(ConsoleWriter& screen, float translated_x, float translated_y);
 
 // The sizes of the buffers the dialogue reads and writes through: the
 // largest read it asks for, and the most output it collects before handing
 // it on.  (Tests make them small, so that the edges of a buffer fall
 // everywhere.)
 struct BufferCapacities {
-    std::size_t input = ConsoleReader::kCapacity;   // at least 1
+    std::size_t input = ConsoleReader::kCapacity;   // at least ConsoleReader::kMinCapacity
     std::size_t output = ConsoleWriter::kCapacity;  // at least ConsoleWriter::kMinCapacity
 };
 
-// Runs the dialogue, reading input and writing the screen to output, until
+// Runs the dialogue, reading input and writing its texts to output, until
 // the input ends, and returns the exit status: 0 where the input ends
 // between pairs, 1 where it ends inside a pair, a read or write fails or a
 // message cannot be delivered.  Messages go to diagnostics, one line each.
@@ -41,7 +41,7 @@ struct BufferCapacities {
 //
 // Lines that cannot be used (no number, a number beyond single precision, a
 // point whose translation would overflow) are reported and dropped, and the
-// same value is asked for again; the screen shows only the dialogue.
+// same value is asked for again; output holds only the dialogue.
 int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics,
                              BufferCapacities capacities = {});
 

@@ -1,8 +1,10 @@
-// The reader as the dialogue uses it, one read or discard step at a time.
-#include "console_io.hpp"
+// The reader as the dialogue uses it, one read or discard step at a time:
+// the usual read where it applies, else the reader's own.
+#include "console_reader.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,20 @@
 
 namespace translate_points {
 namespace {
+
+using Found = ConsoleReader::Reading::Found;
+
+// One read at place, as the dialogue makes it; nullopt at the end of the
+// input.  Every read here finds a number.
+std::optional<float> read(ConsoleReader& reader, InputPlace& place) {
+    const ShortNumber usual = ConsoleReader::read_usual_number(place);
+    if (usual.end != nullptr) return usual.value;
+    const ConsoleReader::Reading reading = reader.read_number(place);
+    place = reading.place;
+    if (reading.found == Found::kEndOfInput) return std::nullopt;
+    EXPECT_TRUE(reading.found == Found::kNumberBelow1e19 || reading.found == Found::kNumber);
+    return reading.value;
+}
 
 TEST(ConsoleReader, ADiscardStepDropsTheRestOfTheLineAndAReadWithoutOneTakesIt) {
     const struct {
@@ -29,19 +45,17 @@ TEST(ConsoleReader, ADiscardStepDropsTheRestOfTheLineAndAReadWithoutOneTakesIt) 
         for (const std::string& input : {c.input, c.input + std::string(kShortNumberWindow, '\n')}) {
             SCOPED_TRACE(std::string(c.name) + (input.size() > c.input.size() ? ", padded" : ""));
             MemorySource source(input, input.size() > c.input.size() ? std::size_t{1} << 16 : 3);
-            MemorySink sink;
-            ConsoleWriter screen(sink);
-            ConsoleReader reader(source, screen);
-            ConsoleReader::Cursor keyboard(reader);
+            ConsoleReader reader(source);
+            InputPlace place = reader.start();
             std::vector<float> numbers;
             for (const char* step = c.steps; *step != '\0'; ++step) {
                 if (*step == 'd') {
-                    keyboard.discard_step();
+                    discard_step(place);
                     continue;
                 }
-                const ConsoleReader::Reading reading = keyboard.read_number();
-                ASSERT_NE(reading.found, ConsoleReader::Reading::Found::kEndOfInput);
-                numbers.push_back(reading.value);
+                const std::optional<float> number = read(reader, place);
+                ASSERT_TRUE(number.has_value());
+                numbers.push_back(*number);
             }
             EXPECT_EQ(numbers, c.numbers);
         }

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "console_io.hpp"
+#include "byte_streams.hpp"
 
 namespace translate_points {
 
 // Input held in memory, handed out in pieces of the sizes given, one a
-// read, over and over (a terminal hands out a line a read, a pipe a block);
-// typed: as if typed at a terminal that echoes it.
+// read, over and over (a pipe hands out a block a read); typed: as if typed
+// at a terminal that echoes it, which hands out no more than a line a read.
 class MemorySource final : public ByteSource {
 public:
     explicit MemorySource(std::string bytes, std::size_t piece = 1 << 16, bool typed = false)
@@ -27,7 +27,12 @@ public:
 
     std::size_t read_some(char* into, std::size_t capacity) override {
         const std::size_t piece = std::max<std::size_t>(1, pieces_[reads_++ % pieces_.size()]);
-        const std::size_t size = std::min({capacity, piece, bytes_.size() - position_});
+        std::size_t size = std::min({capacity, piece, bytes_.size() - position_});
+        if (typed_) {
+            // A terminal hands over a line a read, as its Enter key ends it.
+            const std::size_t line_end = bytes_.find_first_of("\r\n", position_);
+            if (line_end != std::string::npos) size = std::min(size, line_end + 1 - position_);
+        }
         std::memcpy(into, bytes_.data() + position_, size);
         position_ += size;
         return size;

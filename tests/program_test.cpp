@@ -298,14 +298,18 @@ TEST(ProgramInATerminal, ShowsEachPromptBeforeWaitingAndStopsAtTheInterruptKey) 
     EXPECT_TRUE(screen == on_screen(after_second) || screen == on_screen(after_second) + "^C") << screen;
 }
 
-TEST(ProgramInATerminal, WhatFollowsInputEndedInsideALineStartsOnALineOfItsOwn) {
+TEST(ProgramInATerminal, WhatFollowsALineHandedOverWithoutItsEndStartsOnALineOfItsOwn) {
     const struct {
-        const char* typed;  // then 7 and the end-of-file key twice
-        std::string shown;  // after the 7 and its echo
+        const char* typed;  // after the offset pair, each line ended
+        const char* line;   // then handed over by the end-of-file key, without a line end
+        std::string shown;  // after the offset pair, once a second end-of-file key has ended the input
         int status;
     } cases[] = {
-        {"", "7\ntranslate-points: input ended before y: the pair is incomplete\n", 1},
-        {"1\n", "1\n7\nX = 11.000000 Y= 27.000000 \n" + kHeader, 0},
+        {"", "7", "7\ntranslate-points: input ended before y: the pair is incomplete\n", 1},
+        {"1\n", "7", "1\n7\nX = 11.000000 Y= 27.000000 \n" + kHeader, 0},
+        // The result comes before the input ends: the program is waiting
+        // for the next x when the second key is typed.
+        {"1\n", "7 ", "1\n7 \nX = 11.000000 Y= 27.000000 \n" + kHeader, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -317,11 +321,10 @@ TEST(ProgramInATerminal, WhatFollowsInputEndedInsideALineStartsOnALineOfItsOwn) 
         terminal.type(c.typed);
         if (*c.typed != '\0') terminal.wait_for(on_screen(c.typed));
 
-        // 7, then the end-of-file key twice: once to hand over the 7, once to
-        // end the input.
-        terminal.type("7\x04");
-        terminal.wait_for("7");
-        terminal.type("\x04");
+        // The first key hands over the line, the second, at the start of
+        // the next, ends the input: the terminal keeps the two reads apart
+        // however soon they come.
+        terminal.type(std::string(c.line) + "\x04\x04");
         const std::string expected = after_offset + c.shown;
         EXPECT_EQ(terminal.wait_for(on_screen(expected)), on_screen(expected));
         const int status = terminal.wait_status();

@@ -27,7 +27,7 @@ std::string printed(float value) {
 }
 
 struct Transcript {
-    std::string screen;
+    std::string output;
     std::string messages;
     int status;
 };
@@ -42,11 +42,11 @@ struct Delivery {
 };
 
 Transcript run(const Delivery& delivery) {
-    MemorySource keyboard(delivery.input, delivery.pieces);
-    MemorySink screen;
+    MemorySource input(delivery.input, delivery.pieces);
+    MemorySink output;
     MemorySink diagnostics;
-    const int status = run_translation_dialogue(keyboard, screen, diagnostics, delivery.capacities);
-    return {screen.text, diagnostics.text, status};
+    const int status = run_translation_dialogue(input, output, diagnostics, delivery.capacities);
+    return {output.text, diagnostics.text, status};
 }
 
 Transcript run(const std::string& input) { return run({input, {1 << 16}, {}, ""}); }
@@ -93,7 +93,7 @@ std::vector<Delivery> through_small_buffers(const std::string& input) {
 struct DialogueCase {
     const char* name;
     std::string input;
-    std::string screen;
+    std::string output;
     std::string messages;
     int status;
 };
@@ -223,7 +223,7 @@ TEST(TranslationDialogue, MessagesNameTheLineInEveryLineEndConvention) {
         for (const Delivery& delivery : deliveries(input, {1, 2}, {1 << 16, 70})) {
             SCOPED_TRACE(testing::PrintToString(line_end) + " " + delivery.label);
             const Transcript got = run(delivery);
-            EXPECT_EQ(got.screen, kOpening + kAcknowledgement + result("0.000000", "5.000000"));
+            EXPECT_EQ(got.output, kOpening + kAcknowledgement + result("0.000000", "5.000000"));
             EXPECT_EQ(got.messages,
                       "translate-points: line 2: offset y: not a number: \"N/A\"\n"
                       "translate-points: line 5: x: out of range: \"1e39\"\n"
@@ -233,38 +233,69 @@ TEST(TranslationDialogue, MessagesNameTheLineInEveryLineEndConvention) {
     }
 }
 
-TEST(TranslationDialogue, InputEndingInsideATypedLineLeavesTheEchoFirst) {
+TEST(TranslationDialogue, OutputAfterTypingInsideALineStartsOnALineOfItsOwn) {
     const std::string after_offset = kOpening + kAcknowledgement;
     const std::string incomplete = "translate-points: input ended before y: the pair is incomplete\n";
+    const std::string first = result("11.000000", "27.000000");
     const struct {
-        const char* input;
+        std::vector<std::string> reads;  // as a terminal hands them over (Ctrl-D ends one inside a line)
         bool typed;
         bool screen_on_terminal;
         bool messages_on_terminal;
-        std::string screen;
+        std::string output;
         std::string messages;
     } cases[] = {
-        // A message, or the result line, on a line of its own.
-        {"10\n20\n7", true, true, true, after_offset + "\n", incomplete},
-        {"10\n20\n1\n7", true, true, true, after_offset + "\n" + result("11.000000", "27.000000"), ""},
-        {"10\n20\nabc", true, true, true, after_offset + "\n", "translate-points: line 3: x: not a number: \"abc\"\n"},
-        {"10\n20", true, true, true, kOpening + "\n" + kAcknowledgement, ""},
-        // Only where the text shows: the screen in a file, the messages on the terminal.
-        {"10\n20\n7", true, false, true, after_offset, "\n" + incomplete},
-        {"10\n20\n1\n7", true, false, true, after_offset + result("11.000000", "27.000000"), "\n"},
-        {"10\n20\n7", true, false, false, after_offset, incomplete},
-        // Nothing to leave: the line was ended, or not typed.
-        {"10\n20\n7\n", true, true, true, after_offset, incomplete},
-        {"10\n20\n7", false, true, true, after_offset, incomplete},
+        // Whatever shows next starts on a line of its own: a message, a
+        // result line, the acknowledgement.
+        {{"10\n", "20\n", "7"}, true, true, true, after_offset, "\n" + incomplete},
+        {{"10\n", "20\n", "1\n", "7"}, true, true, true, after_offset + "\n" + first, ""},
+        {{"10\n", "20\n", "abc"},
+         true,
+         true,
+         true,
+         after_offset,
+         "\ntranslate-points: line 3: x: not a number: \"abc\"\n"},
+        {{"10\n", "20"}, true, true, true, kOpening + "\n" + kAcknowledgement, ""},
+        // The same where typing goes on after it: the line end comes once.
+        {{"10\n", "20\n", "1\n", "7 ", "\n", "3\n", "4\n"},
+         true,
+         true,
+         true,
+         after_offset + "\n" + first + result("13.000000", "24.000000"),
+         ""},
+        // At the end, for whatever shows after the program.
+        {{"10\n", "20\n", "1\n", "2\n", "  "},
+         true,
+         true,
+         true,
+         after_offset + result("11.000000", "22.000000") + "\n",
+         ""},
+        // Only where the text shows: the screen in a file, the messages on
+        // the terminal.
+        {{"10\n", "20\n", "7"}, true, false, true, after_offset, "\n" + incomplete},
+        {{"10\n", "20\n", "1\n", "7"}, true, false, true, after_offset + first, "\n"},
+        {{"10\n", "20\n", "7"}, true, false, false, after_offset, incomplete},
+        // Nothing to end: the line was ended, by the Enter key or by typing
+        // the rest of it, or not typed.
+        {{"10\n", "20\n", "7\n"}, true, true, true, after_offset, incomplete},
+        {{"10\n", "2", "0\n", "7\n"}, true, true, true, after_offset, incomplete},
+        {{"10\n20\n7"}, false, true, true, after_offset, incomplete},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.input) + (c.screen_on_terminal ? ", screen" : "") +
+        SCOPED_TRACE(testing::PrintToString(c.reads) + (c.typed ? " typed" : "") +
+                     (c.screen_on_terminal ? ", screen" : "") +
                      (c.messages_on_terminal ? ", messages on the terminal" : ""));
-        MemorySource keyboard(c.input, 1 << 16, c.typed);
-        MemorySink screen(c.screen_on_terminal);
+        std::string input;
+        std::vector<std::size_t> pieces;
+        for (const std::string& read : c.reads) {
+            input += read;
+            pieces.push_back(read.size());
+        }
+        MemorySource typed(input, pieces, c.typed);
+        MemorySink output(c.screen_on_terminal);
         MemorySink diagnostics(c.messages_on_terminal);
-        run_translation_dialogue(keyboard, screen, diagnostics);
-        EXPECT_EQ(screen.text, c.screen);
+        run_translation_dialogue(typed, output, diagnostics);
+        EXPECT_EQ(output.text, c.output);
         EXPECT_EQ(diagnostics.text, c.messages);
     }
 }
@@ -275,7 +306,7 @@ void expect_every_case_runs_as_expected(const std::function<std::vector<Delivery
         for (const Delivery& delivery : deliveries_of(c.input)) {
             SCOPED_TRACE(std::string(c.name) + " " + delivery.label);
             const Transcript got = run(delivery);
-            EXPECT_EQ(got.screen, c.screen);
+            EXPECT_EQ(got.output, c.output);
             EXPECT_EQ(got.messages, c.messages);
             EXPECT_EQ(got.status, c.status);
         }
@@ -341,7 +372,7 @@ TEST(TranslationDialogue, RunsLongerThanTheBuffersStayExact) {
              std::to_string(ConsoleReader::kCapacity + 1) + "\n0\n";
     expected += result("11.000000", "20.000000");
     const Transcript got = run(input);
-    EXPECT_EQ(got.screen, expected);
+    EXPECT_EQ(got.output, expected);
     EXPECT_EQ(got.messages, "translate-points: line 2: offset y: not a number: \"" + std::string(40, 'q') +
                                 "\"...\ntranslate-points: line 40004: x: not a number: \"x?\"\n");
     EXPECT_EQ(got.status, 0);
@@ -405,15 +436,15 @@ TEST(TranslationDialogue, EverythingIsOnTheScreenBeforeEachWait) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MemorySink screen;
+        MemorySink output;
         MemorySink diagnostics;
-        TypedLines keyboard(c.reads, screen);
-        EXPECT_EQ(run_translation_dialogue(keyboard, screen, diagnostics), 0);
-        EXPECT_EQ(keyboard.screens_at_wait, c.screens);
+        TypedLines typed(c.reads, output);
+        EXPECT_EQ(run_translation_dialogue(typed, output, diagnostics), 0);
+        EXPECT_EQ(typed.screens_at_wait, c.screens);
     }
 }
 
-// A screen that counts the writes it is handed.
+// An output that counts the writes it is handed.
 class CountingSink final : public ByteSink {
 public:
     void write_all(std::string_view bytes) override {
@@ -425,16 +456,16 @@ public:
 };
 
 TEST(TranslationDialogue, PipedInputIsAnsweredInLargeBlocks) {
-    std::string input = "1\n2\n";
-    for (int i = 0; i < 100'000; ++i) input += "123.456\n-654.321\n";
-    MemorySource keyboard(input);
-    CountingSink screen;
+    std::string points = "1\n2\n";
+    for (int i = 0; i < 100'000; ++i) points += "123.456\n-654.321\n";
+    MemorySource input(points);
+    CountingSink output;
     MemorySink diagnostics;
-    EXPECT_EQ(run_translation_dialogue(keyboard, screen, diagnostics), 0);
-    EXPECT_GT(screen.size, 4'000'000U);
+    EXPECT_EQ(run_translation_dialogue(input, output, diagnostics), 0);
+    EXPECT_GT(output.size, 4'000'000U);
     // One write per full buffer, plus at most one per refill of the input.
-    const std::size_t input_reads = input.size() / ConsoleReader::kCapacity + 2;
-    EXPECT_LE(screen.writes, screen.size / ConsoleWriter::kCapacity + input_reads + 1);
+    const std::size_t input_reads = points.size() / ConsoleReader::kCapacity + 2;
+    EXPECT_LE(output.writes, output.size / ConsoleWriter::kCapacity + input_reads + 1);
 }
 
 class FailingSource final : public ByteSource {
@@ -451,8 +482,8 @@ TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
     const struct {
         const char* name;
         std::string input;  // or a failing read, where empty
-        std::optional<IoError> screen_write, screen_close, messages_write, messages_close;
-        std::string screen;
+        std::optional<IoError> output_write, output_close, messages_write, messages_close;
+        std::string output;
         std::string messages;
         int status;
     } cases[] = {
@@ -509,15 +540,15 @@ TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
         SCOPED_TRACE(c.name);
         MemorySource typed(c.input);
         FailingSource broken;
-        ByteSource& keyboard = c.input.empty() ? static_cast<ByteSource&>(broken) : typed;
-        MemorySink screen;
+        ByteSource& input = c.input.empty() ? static_cast<ByteSource&>(broken) : typed;
+        MemorySink output;
         MemorySink diagnostics;
-        if (c.screen_write) screen.fail_writes(*c.screen_write);
-        if (c.screen_close) screen.fail_close(*c.screen_close);
+        if (c.output_write) output.fail_writes(*c.output_write);
+        if (c.output_close) output.fail_close(*c.output_close);
         if (c.messages_write) diagnostics.fail_writes(*c.messages_write);
         if (c.messages_close) diagnostics.fail_close(*c.messages_close);
-        EXPECT_EQ(run_translation_dialogue(keyboard, screen, diagnostics), c.status);
-        EXPECT_EQ(screen.text, c.screen);
+        EXPECT_EQ(run_translation_dialogue(input, output, diagnostics), c.status);
+        EXPECT_EQ(output.text, c.output);
         EXPECT_EQ(diagnostics.text, c.messages);
     }
 }
