@@ -1,31 +1,69 @@
 #!/bin/sh
-# The manual page in the C locale and in UTF-8: troff and man render it
-# without a warning, in plain ASCII in the C locale, and show the dialogue as the program
-# prints it, each of its empty lines as a line "(empty line)".  At every
-# width from 60 to 200 columns, the program's own texts that it quotes keep
-# their blanks, one each, and no hyphen is put into them.
+# The manual page against the program: troff and man render it without a
+# warning, in plain ASCII in the C locale; it shows the dialogue as the
+# program prints it, each of its empty lines as a line "(empty line)"; and
+# every text of the program's that it quotes (the dialogue's, and each
+# message, with the words the program puts in them in the page's italic
+# names: n, value, text, reason) stands in it whole, its blanks kept, one
+# each, no hyphen put into it.  The texts are taken from what the program
+# prints, so a changed text fails here until the page says it too.
 #
-#   man_page_test.sh PAGE
+# A text may be broken across lines at a blank where a line is too narrow
+# for it: the lines are joined again, each break a blank, before it is
+# looked for.  The widths where a line can break differently are tried:
+# 60, 80, 132 and 200 columns, and those just below, at and above each
+# text's length beside the page's two indents.
+#
+#   man_page_test.sh PAGE PROGRAM [EMULATOR...]
 # Exits 77 (skipped) where groff or man is not installed.
 page=$1
+shift
 for tool in groff:groff-base man:man-db; do
     if ! command -v "${tool%:*}" >/dev/null; then
         echo "skipped: ${tool%:*} is not installed (Debian package ${tool#*:})"
         exit 77
     fi
 done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 failed=0
+
+# The program's own texts ("$@" runs it): the dialogue's lines, without the
+# blanks at their ends, and its messages, the last line each input gives.
+printf '10\n20\n1\n2\n' | "$@" >"$work/dialogue" 2>&1
+{
+    printf 'N/A\n' | "$@" 2>&1 >/dev/null | tail -n 1
+    printf '1e39\n' | "$@" 2>&1 >/dev/null | tail -n 1
+    printf '3e38\n0\n3e38\n' | "$@" 2>&1 >/dev/null | tail -n 1
+    printf '10\n' | "$@" 2>&1 >/dev/null | tail -n 1
+    printf '10\n20\n' | "$@" 2>&1 >&- | tail -n 1
+    "$@" 2>&1 <&- >/dev/null | tail -n 1
+} >"$work/messages"
+value='(offset x|offset y|x|y)'
+{
+    sed 's/^ *//; s/ *$//; /^$/d' "$work/dialogue"
+    # The result line and the header, as running text names them.
+    sed -n 's/^\(X = \)[^ ]*\( Y= \)[^ ]* $/\1x\2y/p' "$work/dialogue"
+    sed -n 's/^\( Coordinates:\)$/“\1”/p' "$work/dialogue"
+    sed -E "s/line [0-9]+: /line n: /; s/: $value: /: value: /; s/before $value: /before value: /; s/\"[^\"]*\"\$/\"text\"/; s/error: .*/error: reason/" \
+        "$work/messages"
+    sed -En "s/.*[: ](offset [xy]): .*/\1/p" "$work/messages"
+} >"$work/texts"
+if [ "$(wc -l <"$work/messages")" != 6 ] || [ "$(sort -u "$work/texts" | wc -l)" -lt 16 ]; then
+    echo "the program did not print its texts:"
+    cat "$work/dialogue" "$work/messages"
+    exit 1
+fi
+
 for locale in C C.UTF-8; do
     warnings=$(LC_ALL=$locale groff -man -Tutf8 -ww -z "$page" 2>&1)
     if [ -n "$warnings" ]; then
         echo "$locale: groff warns: $warnings"
         failed=1
     fi
-    shown=$(LC_ALL=$locale MANPAGER=cat MANWIDTH=80 man -l "$page" 2>"${TMPDIR:-/tmp}/man_page_test.$$")
-    warnings=$(cat "${TMPDIR:-/tmp}/man_page_test.$$")
-    rm -f "${TMPDIR:-/tmp}/man_page_test.$$"
-    if [ -n "$warnings" ]; then
-        echo "$locale: man warns: $warnings"
+    shown=$(LC_ALL=$locale MANPAGER=cat MANWIDTH=80 man -l "$page" 2>"$work/warnings")
+    if [ -s "$work/warnings" ]; then
+        echo "$locale: man warns: $(cat "$work/warnings")"
         failed=1
     fi
     if [ "$locale" = C ] && printf '%s\n' "$shown" | LC_ALL=C grep -q '[^ -~]'; then
@@ -50,40 +88,21 @@ for locale in C C.UTF-8; do
     fi
 done
 
-# The texts as the page quotes them, in UTF-8 (x, y, n, value, text and
-# reason stand for what the program puts there).  A text may be broken
-# across lines at a blank where a line is too narrow for it: the lines are
-# joined again, each break a blank, before it is looked for.
-texts='“X = x Y= y”
-“ Coordinates:”
-offset x
-offset y
-translate-points: line n: value: not a number: "text"
-translate-points: line n: value: out of range: "text"
-translate-points: line n: value: translated value out of range: "text"
-translate-points: input ended before value: the pair is incomplete
-translate-points: write error: reason
-translate-points: read error: reason
-Created by: Kestrin. With Ideas From: Tolvane
-Please input x <enter> y <enter>
-Please input coordinates to compute, in same format as above:
-X = 11.000000 Y= 22.000000'
-width=60
-while [ $width -le 200 ]; do
-    joined=$(LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=$width man -l "$page" 2>"${TMPDIR:-/tmp}/man_page_test.$$" |
-             awk '{ sub(/^ +/, ""); printf "%s ", $0 }')
-    warnings=$(cat "${TMPDIR:-/tmp}/man_page_test.$$")
-    rm -f "${TMPDIR:-/tmp}/man_page_test.$$"
-    if [ -n "$warnings" ]; then
-        echo "$width columns: man warns: $warnings"
+widths=$(while IFS= read -r text; do
+    length=$(printf '%s' "$text" | LC_ALL=C.UTF-8 wc -m)
+    for indent in 7 14; do
+        for step in -1 0 1; do echo $((length + indent + step)); done
+    done
+done <"$work/texts" | awk '$1 >= 60 && $1 <= 200' | sort -nu)
+for width in 60 80 132 200 $widths; do
+    LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=$width man -l "$page" 2>"$work/warnings" |
+        awk '{ sub(/^ +/, ""); printf "%s ", $0 }' >"$work/joined"
+    if [ -s "$work/warnings" ]; then
+        echo "$width columns: man warns: $(cat "$work/warnings")"
         failed=1
     fi
-    printf '%s\n' "$texts" | while IFS= read -r text; do
-        case $joined in
-        *"$text"*) ;;
-        *) echo "$width columns: the page does not show $text as it stands" ;;
-        esac
-    done | grep . && failed=1
-    width=$((width + 1))
+    while IFS= read -r text; do
+        grep -qF -- "$text" "$work/joined" || { echo "$width columns: the page does not show $text as it stands"; failed=1; }
+    done <"$work/texts"
 done
 exit $failed
