@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,23 @@ TEST(ConsoleReader, ADiscardStepDropsTheRestOfTheLineAndAReadWithoutOneTakesIt) 
             EXPECT_EQ(numbers, c.numbers);
         }
     }
+}
+
+TEST(ConsoleReader, LinesBeyondFourBillionAreCountedRight) {
+    // From line 2^32 - 1 on: four line ends later, of each kind, the line
+    // refused is 2^32 + 3, which a count of 32 bits would take for line 3.
+    const std::string input = "1\n2\n\r\n\rnone\n" + std::string(kShortNumberWindow, '\n');
+    MemorySource source(input);
+    ConsoleReader reader(source);
+    InputPlace place = reader.start();
+    place.line = (std::uint64_t{1} << 32) - 1;
+    ASSERT_EQ(read(reader, place), 1.0F);
+    discard_step(place);
+    ASSERT_EQ(read(reader, place), 2.0F);
+    discard_step(place);
+    const ConsoleReader::Reading none = reader.read_number(place);
+    ASSERT_EQ(none.found, Found::kNoNumber);
+    EXPECT_EQ(reader.drop_refused_line(none).line, (std::uint64_t{1} << 32) + 3);
 }
 
 }  // namespace

@@ -72,22 +72,6 @@ TEST(Stress, HugeLinesStreamThroughInLittleMemory) {
     }
 }
 
-TEST(Stress, LinesBeyondFourBillionAreCountedRight) {
-    // 2^32 + 1 empty lines: a 32-bit count would say line 2.
-    constexpr std::uint64_t kEmptyLines = (std::uint64_t{1} << 32) + 1;
-    const auto input = [](const auto& write_all) {
-        const std::string block(kMiB, '\n');
-        for (std::uint64_t left = kEmptyLines; left > 0; left -= std::min<std::uint64_t>(left, kMiB)) {
-            if (!write_all(std::string_view(block).substr(0, std::min<std::uint64_t>(left, kMiB)))) return;
-        }
-        write_all("none\n");
-    };
-    const Outcome run = program_runner::run(input);
-    EXPECT_EQ(run.err,
-              "translate-points: line " + std::to_string(kEmptyLines + 1) + ": offset x: not a number: \"none\"\n");
-    EXPECT_EQ(run.out, kOpening);
-}
-
 // Whether text is a run of the dialogue's texts and well-formed result lines.
 bool only_dialogue_texts(std::string_view text) {
     auto take = [&text](std::string_view piece) {
