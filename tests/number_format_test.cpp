@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -66,11 +67,23 @@ TEST(NumberFormat, PrintsLikePrintf) {
     }
 }
 
-TEST(NumberFormat, EveryTieRoundsAsPrintfRounds) {
-    // value * 10^6 ends in exactly .5 only for odd multiples of 2^-7.
-    for (std::uint32_t odd = 1; odd < (1U << 24); odd += 2) {
-        const float value = std::ldexp(static_cast<float>(odd), -7);
-        ASSERT_EQ(formatted(value), printf_reference(value));
+TEST(NumberFormat, TiesRoundAsPrintfRoundsThemInEveryBinade) {
+    // value * 10^6 ends in exactly .5 only for odd multiples of 2^-7, below
+    // 2^17 (odd ones of 24 bits).  In each binade the first and last
+    // thousand of them, and a thousand between.  (The exhaustive tests take
+    // every float.)
+    std::mt19937 random(5);
+    for (int binade = 0; binade < 24; ++binade) {
+        const std::uint32_t first = (1U << binade) | 1U;
+        const std::uint32_t last = (2U << binade) - 1;
+        std::uniform_int_distribution<std::uint32_t> between(first / 2, last / 2);
+        for (int i = 0; i < 3000; ++i) {
+            const std::uint32_t odd = i < 1000   ? std::min(first + 2 * static_cast<std::uint32_t>(i), last)
+                                      : i < 2000 ? std::max(last - 2 * static_cast<std::uint32_t>(i - 1000), first)
+                                                 : 2 * between(random) + 1;
+            const float value = std::ldexp(static_cast<float>(odd), -7);
+            ASSERT_EQ(formatted(value), printf_reference(value)) << odd << " * 2^-7";
+        }
     }
 }
 
