@@ -224,81 +224,77 @@ TEST(NumberReading, TheDigitTestFindsTheFirstStopAfterAnyBytes) {
     }
 }
 
-TEST(NumberReading, TheFastPathTakesShortNumbersAsTheGeneralPathDoes) {
-    const struct {
-        std::string text;
-        std::size_t length;  // of the number it takes; 0: it leaves the text to the general path
-    } cases[] = {
+// Where the fast path answers, it answers as the general path does: the
+// same end and the same value, whose magnitude is below 10^19 (callers add
+// it to a finite float unchecked).  Where it leaves a text, the general path
+// takes it; which texts it takes is its own affair.
+void expect_fast_path_agrees(const std::string& text) {
+    char window[2 * kShortNumberWindow] = {};
+    ASSERT_LE(text.size(), kShortNumberWindow);
+    std::memcpy(window, text.data(), text.size());
+    const ShortNumber number = read_short_number(window);
+    if (number.end == nullptr) return;
+    const ScannedNumber general = scan_number(text);
+    ASSERT_EQ(general.outcome, NumberScanner::Outcome::kNumber) << "text \"" << text << "\"";
+    EXPECT_EQ(number.end - window, static_cast<std::ptrdiff_t>(general.length)) << "text \"" << text << "\"";
+    expect_same_float(number.value, to_float(general.record), text);
+    EXPECT_LT(std::fabs(static_cast<double>(number.value)), 1e19) << "text \"" << text << "\"";
+}
+
+TEST(NumberReading, TheFastPathAnswersAsTheGeneralPathDoes) {
+    const std::string texts[] = {
         // clang-format off
-        {"-203.056\n", 8},
-        {"5\n", 1},
-        {"5.\n", 2},
-        {".5\n", 2},
-        {"+.5 x", 3},
-        {"-0\n", 2},
-        {"0.000\n", 5},
-        {"1234567\n", 7},
-        {"12345678\n", 8},                 // 8 digits before the point
-        {"1234567.1234567\r\n", 15},       // a fraction that goes on into a second word
-        {"-122.4194155\n", 12},            // map degrees
-        {"12345678.1234567\n", 16},        // 15 digits, 8 before the point
-        {"9999999999999999999\n", 19},     // the largest integer it takes
-        {"-12345678\n", 9},                // negative integers of 8 digits and more
-        {"-9999999999999999999\n", 20},
-        {"16777217\n", 8},                 // a tie, to even
-        {"1.2.3", 3},
-        {"7abc", 1},
-        {"123456789012.3456789\n", 0},     // 19 digits, beyond 2^53
-        {"0.1234567890123\n", 15},         // 13 decimals
-        {"9007199254740991e-1\n", 19},     // 2^53 - 1
-        {"9007199254740992e-1\n", 0},      // 2^53
-        {"99999999999999999999\n", 0},     // 20 digits
-        {"1e5\n", 3},
-        {"2.5E-1\n", 6},
-        {"-1.90e3\n", 7},
-        {"+7.e+2;", 6},
-        {"-0e-5\n", 5},                   // a zero keeps its sign
-        {"0.000001e12\n", 11},            // an exponent that undoes the fraction
-        {"1.5e15\n", 6},
-        {"123e15\n", 6},                  // a product that rounds
-        {"1e0000005\n", 9},               // 7 exponent digits
-        {"1e00000005\n", 0},              // 8
-        {"1e-22\n", 5},                   // the farthest power of ten
-        {"1e-23\n", 0},
-        {"1e22\n", 0},                    // a short number stays below 10^19
-        {"9.99e18\n", 7},
-        {"1e19\n", 0},
-        // The double quotient or product lands on a midpoint between two
-        // floats: 4.504854440689087 lies just above the one between
-        // 4.5048542 and 4.5048547, 37855075095281660 just below the one at
-        // 37855075095281664, where ties to even would round the wrong way;
-        // and 16777217 is a tie.  All are left to the general path.
-        {"4.504854440689087\n", 0},
-        {"3785507509528166e1\n", 0},
-        {"16777217e0\n", 0},
-        {"5e\n", 0},                      // the mark is no part of the number
-        {"5e-x\n", 0},
-        {"abc\n", 0},
-        {"-\n", 0},
-        {".\n", 0},
-        {"-.e5", 0},
-        {" 5\n", 0},
+        "-203.056\n", "5\n", "5.\n", ".5\n", "+.5 x", "-0\n", "0.000\n", "1234567\n", "1.2.3", "7abc",
+        "12345678\n", "1234567.1234567\r\n", "-122.4194155\n", "12345678.1234567\n", "0.1234567890123\n",
+        "-12345678\n", "-9999999999999999999\n", "16777217\n", "16777219\n", "16777217e0\n",
+        "1e5\n", "2.5E-1\n", "-1.90e3\n", "+7.e+2;", "-0e-5\n", "0.000001e12\n", "1.5e15\n", "123e15\n",
+        "1e0000005\n", "1e00000005\n", "1e-22\n", "1e-23\n", "9007199254740991e-1\n", "9007199254740992e-1\n",
+        "123456789012.3456789\n", "5e\n", "5e-x\n", "abc\n", "-\n", ".\n", "-.e5", " 5\n",
+        // Doubles that land on a midpoint between two floats, where the
+        // exact value lies just beside it: 4.504854440689087 just above
+        // the one between 4.5048542 and 4.5048547, 37855075095281660 just
+        // below the one at 37855075095281664.
+        "4.504854440689087\n", "3785507509528166e1\n",
+        // 10^19 and beyond, and just below.
+        "9999999999999999999\n", "10000000000000000000\n", "99999999999999999999\n", "9.99e18\n", "1e19\n",
+        "-1e19\n", "1e22\n", "100e17\n", "9999999999999999999.9\n", "0.1e20\n",
+        // More than 19 digits split by a point: their digits would wrap
+        // around 2^64.
+        ".18446744073709551616\n", "1844674407370955161.6\n", "18446744073709551616.\n", "-0.18446744073709551616\n",
+        "1234567890.1234567890\n", "12345678901234567890.5\n",
+        // Letters other than e and E right after runs of digits.
+        "123456789d5\n", "12345678D5\n", "1234567.1234567d1\n", "12345678.9f3\n", "1234567890123456789d1\n",
+        "1234567d5\n", "123.456c7\n", "123456789012e", "1234567890123456789E",
         // clang-format on
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE("text \"" + c.text + "\"");
-        char window[2 * kShortNumberWindow] = {};
-        std::memcpy(window, c.text.data(), c.text.size());
-        const ShortNumber number = read_short_number(window);
-        if (c.length == 0) {
-            EXPECT_EQ(number.end, nullptr);
-            continue;
+    for (const std::string& text : texts) expect_fast_path_agrees(text);
+}
+
+TEST(NumberReading, TheFastPathAnswersAsTheGeneralPathDoesOnRandomNumbers) {
+    // Signs, runs of 1 to 24 digits with a point anywhere or none, exponents
+    // of 0 to 3 digits, and every kind of byte after them, with a digit
+    // after that or not.
+    static constexpr char kAfter[] = "\n\r .eEdD+-x0";
+    std::mt19937_64 random(13);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> digits(1, 24);
+    std::uniform_int_distribution<int> choice(0, 3);
+    std::uniform_int_distribution<std::size_t> after(0, sizeof kAfter - 2);
+    for (int i = 0; i < 200'000; ++i) {
+        std::string text;
+        if (choice(random) == 0) text += choice(random) < 2 ? '-' : '+';
+        const int count = digits(random);
+        for (int d = 0; d < count; ++d) text += static_cast<char>('0' + digit(random));
+        if (choice(random) != 0) text.insert(text.size() - static_cast<std::size_t>(digit(random) % (count + 1)), ".");
+        if (choice(random) == 0) {
+            text += choice(random) < 2 ? 'e' : 'E';
+            if (choice(random) < 2) text += choice(random) < 2 ? '-' : '+';
+            for (int d = choice(random); d > 0; --d) text += static_cast<char>('0' + digit(random));
         }
-        ASSERT_NE(number.end, nullptr);
-        EXPECT_EQ(number.end - window, static_cast<std::ptrdiff_t>(c.length));
-        const ScannedNumber general = scan_number(c.text);
-        EXPECT_EQ(general.length, c.length);
-        expect_same_float(number.value, to_float(general.record), c.text);
+        text += kAfter[after(random)];
+        if (choice(random) < 2) text += static_cast<char>('0' + digit(random));
+        expect_fast_path_agrees(text);
+        if (HasFailure()) return;
     }
 }
 
