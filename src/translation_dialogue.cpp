@@ -171,18 +171,15 @@ char* copy(std::string_view text, char* out) {
 // each value printed as printf's "%f" prints it, and the header for the next
 // pair after it, in one reservation of room, as every point passes here.
 void print_result_line_and_header(ConsoleWriter& output, float translated_x, float translated_y) {
-    static constexpr std::string_view kBeforeX = "X = ";
-    static constexpr std::string_view kBeforeY = " Y= ";
-    static constexpr std::string_view kLineEnd = " \n";
-    constexpr std::size_t kMaxLength =
-        kBeforeX.size() + kBeforeY.size() + kLineEnd.size() + 2 * kMaxFixed6Length + kCoordinatesHeader.size();
+    constexpr std::size_t kMaxLength = kResultBeforeX.size() + kResultBeforeY.size() + kResultEnd.size() +
+                                       2 * kMaxFixed6Length + kCoordinatesHeader.size();
     static_assert(kMaxLength <= ConsoleWriter::kMinCapacity);
     char* out = output.reserve(kMaxLength);
-    out = copy(kBeforeX, out);
+    out = copy(kResultBeforeX, out);
     out = format_fixed6(translated_x, out);
-    out = copy(kBeforeY, out);
+    out = copy(kResultBeforeY, out);
     out = format_fixed6(translated_y, out);
-    out = copy(kLineEnd, out);
+    out = copy(kResultEnd, out);
     out = copy(kCoordinatesHeader, out);
     output.commit(out);
 }

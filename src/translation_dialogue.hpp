@@ -20,8 +20,12 @@ inline constexpr std::string_view kInputPrompt = "Please input x <enter> y <ente
 inline constexpr std::string_view kThankYou = "Thank You\n";
 inline constexpr std::string_view kCoordinatesRequest =
     "\n\n Please input coordinates to compute, in same format as above:\n";
-// After each point, the result line "X = %f Y= %f \n" (the dialogue writes
-// it with the values), then:
+// After each point, the result line "X = %f Y= %f \n": these texts around
+// its two values, each printed as printf's "%f" prints it.
+inline constexpr std::string_view kResultBeforeX = "X = ";
+inline constexpr std::string_view kResultBeforeY = " Y= ";
+inline constexpr std::string_view kResultEnd = " \n";
+// After each result line.
 inline constexpr std::string_view kCoordinatesHeader = "\n\n Coordinates:\n";
 
 // The sizes of the buffers the dialogue reads and writes through: the

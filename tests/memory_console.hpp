@@ -26,6 +26,7 @@ public:
         : bytes_(std::move(bytes)), pieces_(std::move(pieces)), typed_(typed) {}
 
     std::size_t read_some(char* into, std::size_t capacity) override {
+        if (read_error_ && position_ == bytes_.size()) throw *read_error_;
         const std::size_t piece = std::max<std::size_t>(1, pieces_[reads_++ % pieces_.size()]);
         std::size_t size = std::min({capacity, piece, bytes_.size() - position_});
         if (typed_) {
@@ -39,12 +40,17 @@ public:
     }
     [[nodiscard]] bool echoes_typing() const override { return typed_; }
 
+    // Once every byte is handed out, reads fail so, where they would give
+    // the end of the input.
+    void fail_at_the_end(IoError error) { read_error_ = std::move(error); }
+
 private:
     std::string bytes_;
     std::vector<std::size_t> pieces_;
     bool typed_;
     std::size_t position_ = 0;
     std::size_t reads_ = 0;
+    std::optional<IoError> read_error_;
 };
 
 // Output collected in memory; terminal: as if it showed on a terminal.

@@ -27,6 +27,23 @@ void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
 }
 
+// Text with its control characters escaped, for a message.
+std::string testing_text(const std::string& text) {
+    std::string shown = "\"";
+    for (const char c : text) {
+        if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            shown += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown + "\"";
+}
+
 // Where the program finds the library of odd system-call answers: in its
 // environment, and under an emulator in the environment the emulator gives
 // it (a library of the target's in the emulator's own would not load).
@@ -70,6 +87,10 @@ int file_holding(const std::string& text) {
 }  // namespace
 
 bool program_is_emulated() { return kProgramIsEmulated; }
+
+std::chrono::milliseconds time_limit(std::chrono::milliseconds native) {
+    return kProgramIsEmulated ? 6 * native : native;
+}
 
 namespace {
 
@@ -158,8 +179,19 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
     if (out[0] >= 0) fds.push_back({out[0], POLLIN, 0});
     fds.push_back({err[0], POLLIN, 0});
     std::vector<char> buffer(options.slow_reader ? 4096 : 1 << 16);
+    const auto limit = time_limit(options.time_limit);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool hung = false;
     while (!fds.empty()) {
-        poll(fds.data(), fds.size(), -1);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(fds.data(), fds.size(), static_cast<int>(left.count())) == 0) {
+            // Its pipes close with it, which ends the writer too.
+            hung = true;
+            kill(child, SIGKILL);
+            for (const pollfd& entry : fds) close(entry.fd);
+            break;
+        }
         if (options.slow_reader) std::this_thread::sleep_for(std::chrono::microseconds(500));
         for (std::size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].revents == 0) continue;
@@ -182,6 +214,10 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
     rusage usage{};
     wait4(child, &outcome.wait_status, 0, &usage);
     outcome.peak_rss_kib = usage.ru_maxrss;
+    if (hung) {
+        if (!options.system_call_faults.empty()) unlink(log);
+        throw std::runtime_error("the program hangs: killed after " + std::to_string(limit.count()) + " ms");
+    }
     if (!options.system_call_faults.empty()) {
         if (std::FILE* file = std::fopen(log, "r")) {
             check(std::fscanf(file, "faults %lu", &outcome.system_call_faults) == 1, "the faults' log");
@@ -221,28 +257,52 @@ void Terminal::type(const std::string& keys) {
     check(write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size()), "write to terminal");
 }
 
-const std::string& Terminal::wait_for(const std::string& tail, int limit_ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-    auto ends_with_tail = [&] {
-        return screen_.size() >= tail.size() && screen_.compare(screen_.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    while (!ends_with_tail()) {
+bool Terminal::read_until(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline) {
+    while (!done()) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) break;
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
         pollfd entry{master_, POLLIN, 0};
-        if (poll(&entry, 1, static_cast<int>(left)) <= 0) break;
+        if (poll(&entry, 1, static_cast<int>(left.count())) <= 0) return done();
         char buffer[4096];
         const ssize_t got = read(master_, buffer, sizeof buffer);
-        if (got <= 0) break;
+        if (got <= 0) return done();
         screen_.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+const std::string& Terminal::wait_for(const std::string& tail) {
+    const auto ends_with_tail = [&] {
+        return screen_.size() >= tail.size() && screen_.compare(screen_.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    const auto limit = time_limit(kUsualTimeLimit);
+    if (!read_until(ends_with_tail, std::chrono::steady_clock::now() + limit)) {
+        throw std::runtime_error("the program hangs: no " + testing_text(tail) + " within " +
+                                 std::to_string(limit.count()) + " ms; the screen shows " + testing_text(screen_));
     }
     return screen_;
 }
 
+const std::string& Terminal::after_pause(std::chrono::milliseconds pause) {
+    read_until([] { return false; }, std::chrono::steady_clock::now() + pause);
+    return screen_;
+}
+
 int Terminal::wait_status() {
+    // What it still shows is read meanwhile, so that it never waits for room
+    // on the terminal.
     int status = 0;
-    waitpid(child_, &status, 0);
+    const auto ended = [&] { return waitpid(child_, &status, WNOHANG) == child_; };
+    const auto limit = time_limit(kUsualTimeLimit);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ended()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw std::runtime_error("the program hangs: it did not end within " + std::to_string(limit.count()) +
+                                     " ms");
+        }
+        read_until([] { return false; }, std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
+    }
     reaped_ = true;
     return status;
 }

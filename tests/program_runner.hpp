@@ -1,21 +1,36 @@
 // Runs the built translate-points as a child process, the way a shell does,
-// with its input fed from a thread and both outputs read as they come.
+// with its input fed from a thread and both outputs read as they come.  A
+// program that runs past its time limit is killed, and the run throws: the
+// program hung.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "translation_dialogue.hpp"
+
 namespace program_runner {
 
-// The dialogue's texts as the program must print them.
+// The dialogue's texts, from the program's own source.
 inline const std::string kOpening =
-    "Created by: Kestrin. With Ideas From: Tolvane\n"
-    "Please input x <enter> y <enter> \n";
+    std::string(translate_points::kCreditBanner) + std::string(translate_points::kInputPrompt);
 inline const std::string kAcknowledgement =
-    "Thank You\n"
-    "\n\n Please input coordinates to compute, in same format as above:\n";
-inline const std::string kHeader = "\n\n Coordinates:\n";
+    std::string(translate_points::kThankYou) + std::string(translate_points::kCoordinatesRequest);
+inline const std::string kHeader = std::string(translate_points::kCoordinatesHeader);
+// The result line of x and y, as printf's "%f" prints them, and the header
+// after it.
+inline std::string result(const std::string& x, const std::string& y) {
+    return std::string(translate_points::kResultBeforeX) + x + std::string(translate_points::kResultBeforeY) + y +
+           std::string(translate_points::kResultEnd) + kHeader;
+}
+
+// How long a run of the program, or a wait in a terminal, may take before
+// the program is taken to hang: a few seconds natively, more under an
+// emulator (qemu-user).
+std::chrono::milliseconds time_limit(std::chrono::milliseconds native);
+inline constexpr std::chrono::milliseconds kUsualTimeLimit{10'000};
 
 enum class Stdin { kPipe, kFile, kClosed };
 enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader };
@@ -37,6 +52,8 @@ struct Options {
     std::vector<std::string> arguments;
     // Standard output beyond this many bytes is read but not kept.
     std::size_t keep_output = std::size_t{1} << 26;
+    // Natively; see time_limit.
+    std::chrono::milliseconds time_limit = kUsualTimeLimit;
 };
 
 // Writes the whole input to the descriptor; returns early when the program
@@ -69,12 +86,19 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     void type(const std::string& keys);
-    // Reads the screen until it ends with tail or limit_ms have passed, and
-    // returns all of it so far.
-    const std::string& wait_for(const std::string& tail, int limit_ms = 10'000);
+    // Reads the screen until it ends with tail, and returns all of it so
+    // far; throws where tail does not come within the time limit.
+    const std::string& wait_for(const std::string& tail);
+    // The screen after a pause in which nothing more is expected.
+    const std::string& after_pause(std::chrono::milliseconds pause);
+    // Waits for the program to end; throws where it does not end within
+    // the time limit.
     int wait_status();
 
 private:
+    // Reads what comes until done() or the deadline; returns done().
+    bool read_until(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline);
+
     int master_ = -1;
     int child_ = -1;
     bool reaped_ = false;

@@ -24,23 +24,76 @@ using program_runner::Stderr;
 using program_runner::Stdin;
 using program_runner::Stdout;
 using program_runner::Terminal;
-using namespace std::string_literals;
 
-const std::string kFirstResult = "X = 11.000000 Y= 22.000000 \n" + kHeader;
-const std::string kSecondResult = "X = 13.000000 Y= 24.000000 \n" + kHeader;
+const std::string kFirstResult = program_runner::result("11.000000", "22.000000");
+const std::string kSecondResult = program_runner::result("13.000000", "24.000000");
 
 int exit_status(const Outcome& outcome) {
     EXPECT_TRUE(WIFEXITED(outcome.wait_status)) << "wait status " << outcome.wait_status;
     return WEXITSTATUS(outcome.wait_status);
 }
 
-TEST(ProgramThroughPipes, TranslatesPipedPointsAndIgnoresArguments) {
-    Options options;
-    options.arguments = {"--help", "-x", "points.txt"};
-    const Outcome run = program_runner::run("10\n20\n1\n2\n3\n4\n", options);
-    EXPECT_EQ(run.out, kOpening + kAcknowledgement + kFirstResult + kSecondResult);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(exit_status(run), 0);
+// What the program does with each kind of descriptor it may be given: its
+// input through a pipe, from a file, or none; its output through a pipe, on
+// a full device, nowhere, or closed with an error; its messages the same.
+// (The dialogue itself, which the descriptors pass through unchanged, is
+// tested over memory.)
+TEST(ProgramThroughPipes, EachKindOfDescriptorGivesItsOutcome) {
+    const std::string points = "10\n20\n1\n2\n3\n4\n";
+    const std::string all = kOpening + kAcknowledgement + kFirstResult + kSecondResult;
+    const std::string refused = "ten\n10\n20\n1\n2\n";
+    const std::string refused_message = "translate-points: line 1: offset x: not a number: \"ten\"\n";
+    const std::string incomplete = "translate-points: input ended before y: the pair is incomplete\n";
+    const auto options = [](Stdin in, Stdout out, Stderr err, std::string faults = "") {
+        Options options;
+        options.in = in;
+        options.out = out;
+        options.err = err;
+        options.system_call_faults = std::move(faults);
+        options.arguments = {"--help", "-x", "points.txt"};  // ignored
+        return options;
+    };
+    const struct {
+        const char* name;
+        std::string input;
+        Options options;
+        std::string out;  // where it can be read
+        std::string err;  // where it can be read
+        int status;
+    } cases[] = {
+        {"a pipe", points, options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe), all, "", 0},
+        {"a file", points, options(Stdin::kFile, Stdout::kPipe, Stderr::kPipe), all, "", 0},
+        {"a pipe that ends at once", "", options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe), kOpening, "", 0},
+        {"a pipe that ends inside a pair", "10\n20\n1\n2\n3\n", options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe),
+         kOpening + kAcknowledgement + kFirstResult, incomplete, 1},
+        {"a file that ends inside a pair", "10\n20\n1\n2\n3", options(Stdin::kFile, Stdout::kPipe, Stderr::kPipe),
+         kOpening + kAcknowledgement + kFirstResult, incomplete, 1},
+        {"no input", points, options(Stdin::kClosed, Stdout::kPipe, Stderr::kPipe), kOpening,
+         "translate-points: read error: " + std::string(std::strerror(EBADF)) + "\n", 1},
+        {"output on a full device", points, options(Stdin::kPipe, Stdout::kDevFull, Stderr::kPipe), "",
+         "translate-points: write error: " + std::string(std::strerror(ENOSPC)) + "\n", 1},
+        {"no output", points, options(Stdin::kPipe, Stdout::kClosed, Stderr::kPipe), "",
+         "translate-points: write error: " + std::string(std::strerror(EBADF)) + "\n", 1},
+        {"output whose close fails", points,
+         options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe, "close_stdout=" + std::to_string(EIO)), all,
+         "translate-points: write error: " + std::string(std::strerror(EIO)) + "\n", 1},
+        {"output whose close is interrupted, which closes it all the same", points,
+         options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe, "close_stdout=" + std::to_string(EINTR)), all, "", 0},
+        {"messages delivered", refused, options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe),
+         kOpening + kAcknowledgement + kFirstResult, refused_message, 0},
+        {"messages on a full device", refused, options(Stdin::kPipe, Stdout::kPipe, Stderr::kDevFull),
+         kOpening + kAcknowledgement + kFirstResult, "", 1},
+        {"messages with nowhere to go", refused, options(Stdin::kPipe, Stdout::kPipe, Stderr::kClosed),
+         kOpening + kAcknowledgement + kFirstResult, "", 1},
+        {"no message, and nowhere for one", points, options(Stdin::kPipe, Stdout::kPipe, Stderr::kClosed), all, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = program_runner::run(c.input, c.options);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(exit_status(run), c.status);
+    }
 }
 
 TEST(ProgramThroughPipes, WaitsForSlowInputOnANonBlockingDescriptor) {
@@ -56,80 +109,6 @@ TEST(ProgramThroughPipes, WaitsForSlowInputOnANonBlockingDescriptor) {
     EXPECT_EQ(run.out, kOpening + kAcknowledgement + kFirstResult);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(exit_status(run), 0);
-}
-
-TEST(ProgramThroughPipes, ReportsWhatItCannotUseAndEndsWithTheInput) {
-    const struct {
-        std::string input;
-        std::string out;
-        int status;
-        std::string err;
-    } cases[] = {
-        {"", kOpening, 0, ""},
-        {"10\n", kOpening, 1, "translate-points: input ended before offset y: the pair is incomplete\n"},
-        {"10\n20\n1\n2", kOpening + kAcknowledgement + kFirstResult, 0, ""},
-        {"10\n20\n1\n", kOpening + kAcknowledgement, 1,
-         "translate-points: input ended before y: the pair is incomplete\n"},
-        {"\x1b]0;owned\x07\0\x9b"
-         "31m\n10\n"s,
-         kOpening, 1,
-         "translate-points: line 1: offset x: not a number: \"\\x1b]0;owned\\x07\\x00\\x9b31m\"\n"
-         "translate-points: input ended before offset y: the pair is incomplete\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
-        const Outcome run = program_runner::run(c.input);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(exit_status(run), c.status);
-    }
-}
-
-TEST(ProgramThroughPipes, ReadsFilesAsEditorsAndSpreadsheetsSaveThem) {
-    const struct {
-        const char* name;
-        std::string input;
-        std::string err;
-    } cases[] = {
-        {"Notepad: byte-order mark, CR LF",
-         "\xef\xbb\xbf"
-         "10\r\n20\r\n1\r\n2\r\n3\r\n4\r\n",
-         ""},
-        {"old Mac: CR", "10\r20\r1\r2\r3\r4\r", ""},
-        {"spreadsheet with a bad cell, CR",
-         "\xef\xbb\xbf"
-         "10\r20\rN/A\r1\r2\r3\r4",
-         "translate-points: line 3: x: not a number: \"N/A\"\n"},
-        {"Unix, bad cell", "10\n20\n1\n2\n\n3 \n#\n4\n", "translate-points: line 7: y: not a number: \"#\"\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome run = program_runner::run(c.input);
-        EXPECT_EQ(run.out, kOpening + kAcknowledgement + kFirstResult + kSecondResult);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(exit_status(run), 0);
-    }
-}
-
-TEST(ProgramThroughPipes, AFailingConsoleIsReported) {
-    const struct {
-        Stdin in;
-        Stdout out;
-        const char* err;
-    } cases[] = {
-        {Stdin::kPipe, Stdout::kDevFull, "translate-points: write error: No space left on device\n"},
-        {Stdin::kPipe, Stdout::kClosed, "translate-points: write error: Bad file descriptor\n"},
-        {Stdin::kClosed, Stdout::kPipe, "translate-points: read error: Bad file descriptor\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.err);
-        Options options;
-        options.in = c.in;
-        options.out = c.out;
-        const Outcome run = program_runner::run("10\n20\n1\n2\n", options);
-        EXPECT_EQ(exit_status(run), 1);
-        EXPECT_EQ(run.err, c.err);
-    }
 }
 
 TEST(ProgramThroughPipes, AReaderThatLeavesEndsItQuietly) {
@@ -202,57 +181,6 @@ TEST(ProgramOnABusySystem, ANonBlockingOutputReadSlowlyGetsEveryByte) {
     EXPECT_EQ(exit_status(run), 1);
 }
 
-TEST(ProgramThroughPipes, OutputThatFailsAtTheEndEndsTheRunWithStatusOne) {
-    const std::string refused = "ten\n10\n20\n1\n2\n";
-    const std::string message = "translate-points: line 1: offset x: not a number: \"ten\"\n";
-    const struct {
-        const char* name;
-        std::string input;
-        Stderr err;
-        std::string faults;
-        std::string expected_err;  // where the messages can be read
-        int status;
-    } cases[] = {
-        {"a close of the output that fails", "10\n20\n1\n2\n", Stderr::kPipe, "close_stdout=" + std::to_string(EIO),
-         "translate-points: write error: " + std::string(std::strerror(EIO)) + "\n", 1},
-        {"an interrupted close of the output, which closes it all the same", "10\n20\n1\n2\n", Stderr::kPipe,
-         "close_stdout=" + std::to_string(EINTR), "", 0},
-        {"messages on a full device", refused, Stderr::kDevFull, "", "", 1},
-        {"messages with nowhere to go", refused, Stderr::kClosed, "", "", 1},
-        {"no message, and nowhere for one", "10\n20\n1\n2\n", Stderr::kClosed, "", "", 0},
-        {"every message delivered", refused, Stderr::kPipe, "", message, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Options options;
-        options.err = c.err;
-        options.system_call_faults = c.faults;
-        const Outcome run = program_runner::run(c.input, options);
-        EXPECT_EQ(run.out, kOpening + kAcknowledgement + kFirstResult);
-        EXPECT_EQ(run.err, c.expected_err);
-        EXPECT_EQ(exit_status(run), c.status);
-    }
-}
-
-TEST(ProgramThroughPipes, TextRefusedAtTheEndOfAFileIsQuotedWhereverAReadEnds) {
-    // A number out of range that ends the file, starting at every byte near
-    // the end of the first and the second read of it (the program reads
-    // 256 KiB at a time), and near 64 and 128 KiB, where reads of a pipe
-    // end.
-    constexpr std::size_t kKiB = 1024;
-    for (const std::size_t edge : {64 * kKiB, 128 * kKiB, 256 * kKiB, 512 * kKiB}) {
-        for (std::size_t start = edge - 40; start <= edge + 2; ++start) {
-            SCOPED_TRACE(start);
-            Options options;
-            options.in = Stdin::kFile;
-            const Outcome run = program_runner::run(std::string(start, ' ') + "1e39", options);
-            EXPECT_EQ(run.err, "translate-points: line 1: offset x: out of range: \"1e39\"\n");
-            EXPECT_EQ(run.out, kOpening);
-            EXPECT_EQ(exit_status(run), 0);
-        }
-    }
-}
-
 // The terminal shows each line end as carriage return and line feed.
 std::string on_screen(const std::string& text) {
     std::string shown;
@@ -270,7 +198,7 @@ TEST(ProgramInATerminal, ShowsEachPromptBeforeWaitingAndStopsAtTheInterruptKey) 
     // After x alone the program waits silently: only the echo appears.
     terminal.type("10\n");
     terminal.wait_for("10\r\n");
-    EXPECT_EQ(terminal.wait_for("never", 300), on_screen(kOpening + "10\n"));
+    EXPECT_EQ(terminal.after_pause(std::chrono::milliseconds(300)), on_screen(kOpening + "10\n"));
 
     terminal.type("20\n");
     const std::string after_offset = kOpening + "10\n20\n" + kAcknowledgement;
@@ -278,7 +206,7 @@ TEST(ProgramInATerminal, ShowsEachPromptBeforeWaitingAndStopsAtTheInterruptKey) 
 
     terminal.type("1\n");
     terminal.wait_for("1\r\n");
-    EXPECT_EQ(terminal.wait_for("never", 300), on_screen(after_offset + "1\n"));
+    EXPECT_EQ(terminal.after_pause(std::chrono::milliseconds(300)), on_screen(after_offset + "1\n"));
     terminal.type("2\n");
     const std::string after_point = after_offset + "1\n2\n" + kFirstResult;
     EXPECT_EQ(terminal.wait_for(on_screen(after_point)), on_screen(after_point));
@@ -294,7 +222,7 @@ TEST(ProgramInATerminal, ShowsEachPromptBeforeWaitingAndStopsAtTheInterruptKey) 
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     // Nothing after the terminal's own echo of the key.
-    const std::string& screen = terminal.wait_for("never", 200);
+    const std::string& screen = terminal.after_pause(std::chrono::milliseconds(200));
     EXPECT_TRUE(screen == on_screen(after_second) || screen == on_screen(after_second) + "^C") << screen;
 }
 
@@ -306,10 +234,10 @@ TEST(ProgramInATerminal, WhatFollowsALineHandedOverWithoutItsEndStartsOnALineOfI
         int status;
     } cases[] = {
         {"", "7", "7\ntranslate-points: input ended before y: the pair is incomplete\n", 1},
-        {"1\n", "7", "1\n7\nX = 11.000000 Y= 27.000000 \n" + kHeader, 0},
+        {"1\n", "7", "1\n7\n" + program_runner::result("11.000000", "27.000000"), 0},
         // The result comes before the input ends: the program is waiting
         // for the next x when the second key is typed.
-        {"1\n", "7 ", "1\n7 \nX = 11.000000 Y= 27.000000 \n" + kHeader, 0},
+        {"1\n", "7 ", "1\n7 \n" + program_runner::result("11.000000", "27.000000"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -35,6 +36,13 @@ long memory_limit_kib() {
     return limit;
 }
 
+// Runs of a gigabyte and more: longer than a usual run may take.
+program_runner::Options long_run() {
+    program_runner::Options options;
+    options.time_limit = std::chrono::seconds(60);
+    return options;
+}
+
 // A line of `size` copies of `fill`, then `rest`, written a MiB at a time.
 program_runner::InputWriter long_line(std::string head, char fill, std::size_t size, std::string rest) {
     return [=](const auto& write_all) {
@@ -61,8 +69,8 @@ TEST(Stress, HugeLinesStreamThroughInLittleMemory) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome run = program_runner::run(c.input);
-        EXPECT_EQ(run.out, kOpening + kAcknowledgement + "X = 11.000000 Y= 22.000000 \n" + kHeader);
+        const Outcome run = program_runner::run(c.input, long_run());
+        EXPECT_EQ(run.out, kOpening + kAcknowledgement + program_runner::result("11.000000", "22.000000"));
         EXPECT_EQ(run.err, c.err);
         ASSERT_TRUE(WIFEXITED(run.wait_status));
         EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);
@@ -94,7 +102,8 @@ bool only_dialogue_texts(std::string_view text) {
     if (text.empty()) return true;
     if (!take(kAcknowledgement)) return false;
     while (!text.empty()) {
-        if (!(take("X = ") && take_value() && take(" Y= ") && take_value() && take(" \n") && take(kHeader))) {
+        if (!(take(translate_points::kResultBeforeX) && take_value() && take(translate_points::kResultBeforeY) &&
+              take_value() && take(translate_points::kResultEnd) && take(kHeader))) {
             return false;
         }
     }
@@ -113,7 +122,7 @@ TEST(Stress, RandomBytesNeverCrashItNorReachTheScreen) {
             if (!write_all(block)) return;
         }
     };
-    const Outcome run = program_runner::run(input);
+    const Outcome run = program_runner::run(input, long_run());
     ASSERT_TRUE(WIFEXITED(run.wait_status)) << run.wait_status;
     EXPECT_LE(WEXITSTATUS(run.wait_status), 1);
     EXPECT_TRUE(only_dialogue_texts(run.out)) << run.out.substr(0, 400);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -17,7 +18,8 @@ const std::string kOpening = std::string(kCreditBanner) + std::string(kInputProm
 const std::string kAcknowledgement = std::string(kThankYou) + std::string(kCoordinatesRequest);
 
 std::string result(const std::string& x, const std::string& y) {
-    return "X = " + x + " Y= " + y + " \n" + std::string(kCoordinatesHeader);
+    return std::string(kResultBeforeX) + x + std::string(kResultBeforeY) + y + std::string(kResultEnd) +
+           std::string(kCoordinatesHeader);
 }
 
 // What printf("%f") prints for value: the reference for large results.
@@ -172,6 +174,16 @@ const std::vector<DialogueCase>& dialogue_cases() {
         {"a translation out of range, quoted whole", "3e38\n0\n3" + std::string(38, '0') + "e+\n1\n2\n",
          kOpening + kAcknowledgement + result(printed(3e38F + 1.0F), "2.000000"),
          "translate-points: line 3: x: translated value out of range: \"3" + std::string(38, '0') + "\"\n", 0},
+        // A number below 10^19 is added unchecked: its sum with the largest
+        // float is the largest float.  Beyond, the sum is checked: 2e31,
+        // past half a unit in the largest float's last place, overflows
+        // (written in a form whose digits and exponent the fast path reads,
+        // so that only its bound keeps it from answering).
+        {"sums with the largest float",
+         "3.4028235e38\n0\n9999999999999999999\n1\n10000000000000000000\n1\n2000000000e22\n-2e31\n1\n",
+         kOpening + kAcknowledgement + result(printed(FLT_MAX), "1.000000") + result(printed(FLT_MAX), "1.000000") +
+             result(printed(FLT_MAX + -2e31F), "1.000000"),
+         "translate-points: line 7: x: translated value out of range: \"2000000000e22\"\n", 0},
         {"a refused line at the end of input", "10\n20\n1\nx", kOpening + kAcknowledgement,
          "translate-points: line 4: y: not a number: \"x\"\n"
          "translate-points: input ended before y: the pair is incomplete\n",
@@ -468,27 +480,34 @@ TEST(TranslationDialogue, PipedInputIsAnsweredInLargeBlocks) {
     EXPECT_LE(output.writes, output.size / ConsoleWriter::kCapacity + input_reads + 1);
 }
 
-class FailingSource final : public ByteSource {
-public:
-    std::size_t read_some(char*, std::size_t) override { throw IoError{IoError::Kind::kRead, "Input/output error"}; }
-};
-
 TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
     const IoError full{IoError::Kind::kWrite, "No space left on device"};
     const IoError late{IoError::Kind::kWrite, "Input/output error"};
     const IoError gone{IoError::Kind::kReaderGone, "Broken pipe"};
+    const IoError broken{IoError::Kind::kRead, "Input/output error"};
     const std::string refused_line = "ten\n10\n20\n";
     const std::string after_offset = kOpening + kAcknowledgement;
     const struct {
         const char* name;
-        std::string input;  // or a failing read, where empty
-        std::optional<IoError> output_write, output_close, messages_write, messages_close;
+        std::string input;
+        std::optional<IoError> read_error, output_write, output_close, messages_write, messages_close;
         std::string output;
         std::string messages;
         int status;
     } cases[] = {
+        {"a read that fails in mid-run, after a point",
+         "10\n20\n1\n2\n3\n",
+         broken,
+         {},
+         {},
+         {},
+         {},
+         after_offset + result("11.000000", "22.000000"),
+         "translate-points: read error: Input/output error\n",
+         1},
         {"a full disk",
          "10\n20\n",
+         {},
          full,
          {},
          {},
@@ -499,16 +518,27 @@ TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
         {"a write that fails only at the close",
          "10\n20\n",
          {},
+         {},
          late,
          {},
          {},
          after_offset,
          "translate-points: write error: Input/output error\n",
          1},
-        {"a reader that has gone", "10\n20\n", gone, {}, {}, {}, "", "", 1},
-        {"a failing read", "", {}, {}, {}, {}, kOpening, "translate-points: read error: Input/output error\n", 1},
+        {"a reader that has gone", "10\n20\n", {}, gone, {}, {}, {}, "", "", 1},
+        {"a failing read",
+         "",
+         broken,
+         {},
+         {},
+         {},
+         {},
+         kOpening,
+         "translate-points: read error: Input/output error\n",
+         1},
         {"a failing read, then a failing close",
          "",
+         broken,
          {},
          late,
          {},
@@ -516,9 +546,10 @@ TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
          kOpening,
          "translate-points: read error: Input/output error\n",
          1},
-        {"a message that cannot be written", refused_line, {}, {}, full, {}, after_offset, "", 1},
+        {"a message that cannot be written", refused_line, {}, {}, {}, full, {}, after_offset, "", 1},
         {"messages that fail only at the close",
          refused_line,
+         {},
          {},
          {},
          {},
@@ -532,15 +563,15 @@ TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
          {},
          {},
          {},
+         {},
          after_offset,
          "translate-points: line 1: offset x: not a number: \"ten\"\n",
          0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MemorySource typed(c.input);
-        FailingSource broken;
-        ByteSource& input = c.input.empty() ? static_cast<ByteSource&>(broken) : typed;
+        MemorySource input(c.input);
+        if (c.read_error) input.fail_at_the_end(*c.read_error);
         MemorySink output;
         MemorySink diagnostics;
         if (c.output_write) output.fail_writes(*c.output_write);
