@@ -74,8 +74,8 @@ else()
   endif()
 endif()
 add_custom_target(packages
-  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/make_packages ${CMAKE_BINARY_DIR} ${BUILD_VERSION} ${BUILD_DATE}
-               ${archive_system} ${debian_arguments}
+  COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND} bash ${PROJECT_SOURCE_DIR}/packaging/make_packages
+          ${CMAKE_BINARY_DIR} ${BUILD_VERSION} ${BUILD_DATE} ${archive_system} ${debian_arguments}
   VERBATIM)
 add_dependencies(packages translate-points)
 if(NOT WIN32)
