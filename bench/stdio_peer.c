@@ -1,7 +1,9 @@
 /* The same dialogue written the way it usually is, with C stdio: scanf for
  * each value, the rest of each line dropped with getchar, printf for each
- * text and result, and a flush after each text.  Built only to be measured
- * against; it stops where its input ends. */
+ * text and result.  stdio buffers as it always does: a line at a time on a
+ * terminal, so that each prompt shows before the wait for input, and in
+ * large blocks into a pipe or file.  Built only to be measured against; it
+ * stops where its input ends. */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -18,23 +20,17 @@ static float read_value(int drop_line_first) {
 
 int main(void) {
     printf("Created by: Kestrin. With Ideas From: Tolvane\n");
-    fflush(stdout);
     printf("Please input x <enter> y <enter> \n");
-    fflush(stdout);
     float offset_x = read_value(0);
     float offset_y = read_value(1);
     printf("Thank You\n");
-    fflush(stdout);
     printf("\n\n Please input coordinates to compute, in same format as above:\n");
-    fflush(stdout);
     for (;;) {
         float input_x = read_value(1);
         float input_y = read_value(1);
         input_x += offset_x;
         input_y += offset_y;
         printf("X = %f Y= %f \n", input_x, input_y);
-        fflush(stdout);
         printf("\n\n Coordinates:\n");
-        fflush(stdout);
     }
 }

@@ -26,9 +26,10 @@ function(require_program variable name package)
 endfunction()
 
 # Before project(), which would otherwise fail inside CMake's own checks
-# without a word of what to install: the build tool, and the C++ compiler
-# and its standard library where no toolchain file names them (toolchain
-# files check their own compilers).
+# without a word of what to install, or with CMake's own errors after the
+# word: the build tool, and the C++ compiler and its standard library, or,
+# where a toolchain file names them, what it checks itself (its compilers),
+# read here once before project() reads it.
 function(require_build_tools)
   if(CMAKE_GENERATOR MATCHES "Makefiles")
     find_program(make_program NAMES gmake make NO_CACHE)
@@ -42,6 +43,7 @@ function(require_build_tools)
     endif()
   endif()
   if(CMAKE_TOOLCHAIN_FILE)
+    include(${CMAKE_TOOLCHAIN_FILE})
     return()
   endif()
   if(CMAKE_CXX_COMPILER)

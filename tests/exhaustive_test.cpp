@@ -1,6 +1,6 @@
 // Number reading and formatting, proven over every float (label
 // "exhaustive"; built with -DEXHAUSTIVE_TESTS=ON, in Release, and run on
-// every core).  Each test prints how many cases it checked.
+// every core it may run on).  Each test prints how many cases it checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "number_format.hpp"
 #include "number_reading.hpp"
@@ -46,12 +50,23 @@ private:
     std::uint64_t count_ = 0;
 };
 
+// The cores this process may run on: its CPU affinity mask where the system
+// has one (taskset, a container's cpuset), which may be fewer than the
+// machine's.
+unsigned usable_cores() {
+#if defined(__linux__)
+    cpu_set_t mask;
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&mask)));
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
 std::uint64_t on_every_core(std::uint64_t count, std::uint64_t piece,
                             const std::function<std::uint64_t(std::uint64_t, std::uint64_t)>& check) {
     std::atomic<std::uint64_t> next{0};
     std::atomic<std::uint64_t> checked{0};
     std::vector<std::thread> threads;
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const unsigned cores = usable_cores();
     for (unsigned t = 0; t < cores; ++t) {
         threads.emplace_back([&] {
             std::uint64_t mine = 0;
