@@ -75,8 +75,9 @@ Expected model(std::string_view input) {
         if (awaited == 1) {
             expected.output += std::string(tp::kThankYou) + std::string(tp::kCoordinatesRequest);
         } else if (awaited == 3) {
-            expected.output += "X = " + printed(values[2] + values[0]) + " Y= " + printed(values[3] + values[1]) +
-                               " \n" + std::string(tp::kCoordinatesHeader);
+            expected.output += std::string(tp::kResultBeforeX) + printed(values[2] + values[0]) +
+                               std::string(tp::kResultBeforeY) + printed(values[3] + values[1]) +
+                               std::string(tp::kResultEnd) + std::string(tp::kCoordinatesHeader);
         }
         awaited = awaited == 3 ? 2 : awaited + 1;
     }
