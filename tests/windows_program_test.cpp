@@ -19,12 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "console_io.hpp"
 #include "windows_programs.hpp"
 
 namespace {
 
 // The most the program reads at a time.
-constexpr std::size_t kReaderCapacity = std::size_t{1} << 16;
+constexpr std::size_t kReaderCapacity = translate_points::ConsoleReader::kCapacity;
 
 struct HandleCloser {
     void operator()(HANDLE handle) const {
