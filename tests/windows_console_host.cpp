@@ -44,7 +44,11 @@ bool write_file(const wchar_t* path, const std::string& bytes) {
     return std::fclose(file) == 0 && written;
 }
 
-// One key pressed and released.
+// One key pressed and released.  A character other than Enter and Ctrl-Z
+// comes as VK_PACKET, as Unicode text typed through SendInput does: the
+// same on every keyboard layout, and without the layout functions of
+// user32, which under wine start a desktop process that outlives the run
+// (and holds the pipes of whoever started the test).
 void add_key(std::vector<INPUT_RECORD>& events, wchar_t typed) {
     INPUT_RECORD event{};
     event.EventType = KEY_EVENT;
@@ -58,9 +62,8 @@ void add_key(std::vector<INPUT_RECORD>& events, wchar_t typed) {
         key.wVirtualKeyCode = 'Z';
         key.dwControlKeyState = LEFT_CTRL_PRESSED;
     } else {
-        key.wVirtualKeyCode = static_cast<WORD>(VkKeyScanW(typed) & 0xff);
+        key.wVirtualKeyCode = VK_PACKET;
     }
-    key.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyW(key.wVirtualKeyCode, MAPVK_VK_TO_VSC));
     key.bKeyDown = TRUE;
     events.push_back(event);
     key.bKeyDown = FALSE;
