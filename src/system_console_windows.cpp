@@ -9,9 +9,10 @@
 //   system's words for an error are more than ASCII;
 // - on the console, Ctrl-Z at the start of a line ends the input, as Ctrl-D
 //   does on a terminal; elsewhere it is a character of its line;
-// - a pipe ends where its writer closes it: a read of no bytes there is an
-//   empty message (or a write of none), and a message longer than a read
-//   comes in several reads;
+// - a pipe ends where its writer closes it, or where a named pipe's server
+//   ends the connection: a read of no bytes there is an empty message (or
+//   a write of none), and a message longer than a read comes in several
+//   reads;
 // - one console read or write is kept to a size every console takes.
 #include <windows.h>
 
@@ -101,9 +102,13 @@ public:
                 // A message longer than the read: the rest comes with the
                 // next reads.
                 if (error == ERROR_MORE_DATA && got > 0) return got;
-                // The writer of a pipe has closed it (or, for some handles,
-                // a file has no more): that is the input's end.
-                if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+                // The writer of a pipe has closed it, or a named pipe's
+                // server has ended the connection (DisconnectNamedPipe, as
+                // a server ends one), or, for some handles, a file has no
+                // more: that is the input's end.
+                if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF) {
+                    return 0;
+                }
                 if (error == ERROR_NO_DATA && kind_ == HandleKind::kPipe) {
                     Sleep(kPipePause);  // a pipe in non-blocking mode, empty for now
                     continue;
