@@ -242,10 +242,18 @@ private:
         }
     }
 
+    // A pipe in non-blocking mode takes a write whole or not at all where
+    // its buffer lacks room for it (in message mode always, and some byte
+    // pipes too), and a write larger than the whole buffer never: after a
+    // write that took nothing, the next asks for half as much, down to a
+    // byte, which waits until the reader takes some; after one that took
+    // some, twice as much again.
     void put(const char* data, std::size_t size) {
+        std::size_t most = size;
         while (size > 0) {
             DWORD put = 0;
-            if (WriteFile(handle_, data, static_cast<DWORD>(size), &put, nullptr) == 0) {
+            const auto asked = static_cast<DWORD>(std::min(size, most));
+            if (WriteFile(handle_, data, asked, &put, nullptr) == 0) {
                 const DWORD error = GetLastError();
                 if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) {
                     throw IoError{IoError::Kind::kReaderGone, reason_of(error)};
@@ -254,12 +262,17 @@ private:
             }
             if (put == 0) {
                 if (kind_ != HandleKind::kPipe) throw IoError{IoError::Kind::kWrite, reason_of(ERROR_WRITE_FAULT)};
-                Sleep(kPipePause);  // a pipe in non-blocking mode, full until its reader takes some
+                if (asked > 1) {
+                    most = asked / 2;
+                } else {
+                    Sleep(kPipePause);  // full until its reader takes some
+                }
                 continue;
             }
             written_ = true;
             data += put;
             size -= put;
+            most = std::min(size, 2 * std::max<std::size_t>(most, put));
         }
     }
 

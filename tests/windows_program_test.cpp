@@ -427,15 +427,30 @@ TEST_P(OutputThroughAPipe, GetsWhatAFileGets) {
 
 INSTANTIATE_TEST_SUITE_P(
     , OutputThroughAPipe,
-    testing::Values(Reading{"SmallPipeReadSlowlyInSmallPieces",
-                            {.channel = Channel::kAnonymousPipe, .buffer_size = 256, .piece = 61, .pause_ms = 1}},
-                    // Each write takes what fits, perhaps nothing.
-                    Reading{"NonBlockingPipeReadSlowly",
-                            {.channel = Channel::kAnonymousPipe,
-                             .non_blocking = true,
-                             .buffer_size = 256,
-                             .piece = 61,
-                             .pause_ms = 1}}),
+    testing::Values(
+        Reading{"SmallPipeReadSlowlyInSmallPieces",
+                {.channel = Channel::kAnonymousPipe, .buffer_size = 256, .piece = 61, .pause_ms = 1}},
+        // Each write takes what fits, perhaps nothing.
+        Reading{
+            "NonBlockingPipeReadSlowly",
+            {.channel = Channel::kAnonymousPipe, .non_blocking = true, .buffer_size = 256, .piece = 61, .pause_ms = 1}},
+        // With no read waiting, a write takes nothing unless the whole of
+        // it fits (in message mode always, and under wine in byte mode
+        // too), and the pipe holds less than one block of the output.
+        Reading{"NonBlockingMessagePipeSmallerThanABlock",
+                {.channel = Channel::kMessagePipe,
+                 .non_blocking = true,
+                 .buffer_size = 256,
+                 .piece = 61,
+                 .pause_ms = 1,
+                 .reads_wait = false}},
+        Reading{"NonBlockingPipeSmallerThanABlock",
+                {.channel = Channel::kAnonymousPipe,
+                 .non_blocking = true,
+                 .buffer_size = 256,
+                 .piece = 61,
+                 .pause_ms = 1,
+                 .reads_wait = false}}),
     [](const testing::TestParamInfo<Reading>& info) { return info.param.name; });
 
 std::string hexadecimal(std::string_view bytes) {
