@@ -66,9 +66,20 @@ enum class HandleKind {
     kOther,  // a device such as NUL, or no handle at all
 };
 
-HandleKind kind_of(HANDLE handle) {
+// GetConsoleMode needs read access, which a console's screen opened for
+// writing only lacks (as freopen("CONOUT$", "w", ...) and some launchers
+// open it).  Such a handle is a character device that WriteConsoleW takes,
+// as it takes no other handle: a write of no characters tells it from NUL
+// or a serial port.
+bool is_console(HANDLE handle) {
     DWORD mode = 0;
-    if (GetConsoleMode(handle, &mode) != 0) return HandleKind::kConsole;
+    if (GetConsoleMode(handle, &mode) != 0) return true;
+    DWORD written = 0;
+    return GetFileType(handle) == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0;
+}
+
+HandleKind kind_of(HANDLE handle) {
+    if (is_console(handle)) return HandleKind::kConsole;
     switch (GetFileType(handle)) {
     case FILE_TYPE_PIPE:
         return HandleKind::kPipe;

@@ -8,8 +8,9 @@
 //   windows_console_host PROGRAM SCREEN-FILE STREAMS KEYS
 //
 // STREAMS has a letter for the program's standard input, output and error
-// in turn: "c" for the console, "h" for the host's own, as its starter gave
-// them.  KEYS are the characters typed, in hexadecimal, two digits each:
+// in turn: "c" for the console, "w" for the console's screen opened for
+// writing only (as freopen("CONOUT$", "w", ...) opens it), "h" for the
+// host's own, as its starter gave them.  KEYS are the characters typed, in hexadecimal, two digits each:
 // "\n" is the Enter key and "\x1a" is Ctrl-Z.  The screen's lines are
 // written in UTF-8, each without the blanks that fill it to the console's
 // width, one "\n" after each, up to the cursor's line.  The exit status is
@@ -111,8 +112,12 @@ int wmain(int argc, wchar_t** argv) {
     const std::unique_ptr<void, HandleCloser> screen(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                                                  OPEN_EXISTING, 0, nullptr));
-    if (keyboard.get() == INVALID_HANDLE_VALUE || screen.get() == INVALID_HANDLE_VALUE)
+    const std::unique_ptr<void, HandleCloser> screen_to_write(CreateFileW(
+        L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr));
+    if (keyboard.get() == INVALID_HANDLE_VALUE || screen.get() == INVALID_HANDLE_VALUE ||
+        screen_to_write.get() == INVALID_HANDLE_VALUE) {
         return fail("opening the console");
+    }
     // A new console's usual mode: a line at a time, echoed, Ctrl-C a signal.
     if (SetConsoleMode(keyboard.get(), ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT) == 0) {
         return fail("SetConsoleMode");
@@ -129,7 +134,14 @@ int wmain(int argc, wchar_t** argv) {
 
     const wchar_t* const streams = argv[3];
     const auto stream = [&](int which, DWORD own, HANDLE console) {
-        return streams[which] == L'c' ? console : GetStdHandle(own);
+        switch (streams[which]) {
+        case L'c':
+            return console;
+        case L'w':
+            return screen_to_write.get();
+        default:
+            return GetStdHandle(own);
+        }
     };
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -470,8 +470,9 @@ struct OnConsole {
 
 // The program on a console of its own, the console host's, where keys are
 // typed ("\n" is Enter, "\x1a" Ctrl-Z).  streams has a letter for its
-// standard input, output and error: "c" for the console, "h" for a file
-// here, or, for the output, the handle given.
+// standard input, output and error: "c" for the console, "w" for the
+// console opened for writing only, "h" for a file here, or, for the output,
+// the handle given.
 OnConsole run_on_console(std::string_view keys, std::wstring_view streams, HANDLE output = nullptr) {
     const std::wstring screen_path = temporary_path();
     const Handle output_file = temporary_file();
@@ -519,26 +520,31 @@ TEST(CtrlZOnTheConsole, EndsTheInputAtTheStartOfALineAndIsACharacterElsewhere) {
 }
 
 TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
-    const OnConsole run_there = run_on_console("10\n20\nN/A\n1\n2\n\x1a\n", L"ccc");
-    EXPECT_EQ(run_there.screen,
-              "Created by: Kestrin. With Ideas From: Tolvane\n"
-              "Please input x <enter> y <enter>\n"
-              "10\n"
-              "20\n"
-              "Thank You\n"
-              "\n"
-              "\n"
-              " Please input coordinates to compute, in same format as above:\n"
-              "N/A\n"
-              "translate-points: line 3: x: not a number: \"N/A\"\n"
-              "1\n"
-              "2\n"
-              "X = 11.000000 Y= 22.000000\n"
-              "\n"
-              "\n"
-              " Coordinates:\n"
-              "^Z\n");
-    EXPECT_EQ(run_there.outcome.status, 0);
+    // Its output and messages through the console's handle, or through one
+    // opened for writing only.
+    for (const wchar_t* streams : {L"ccc", L"cww"}) {
+        SCOPED_TRACE(utf8(streams));
+        const OnConsole run_there = run_on_console("10\n20\nN/A\n1\n2\n\x1a\n", streams);
+        EXPECT_EQ(run_there.screen,
+                  "Created by: Kestrin. With Ideas From: Tolvane\n"
+                  "Please input x <enter> y <enter>\n"
+                  "10\n"
+                  "20\n"
+                  "Thank You\n"
+                  "\n"
+                  "\n"
+                  " Please input coordinates to compute, in same format as above:\n"
+                  "N/A\n"
+                  "translate-points: line 3: x: not a number: \"N/A\"\n"
+                  "1\n"
+                  "2\n"
+                  "X = 11.000000 Y= 22.000000\n"
+                  "\n"
+                  "\n"
+                  " Coordinates:\n"
+                  "^Z\n");
+        EXPECT_EQ(run_there.outcome.status, 0);
+    }
 }
 
 // The system's words for an error as the program gives them: without the
@@ -582,11 +588,15 @@ protected:
     const std::string message_ = "translate-points: write error: " + utf8(text_);
 };
 
+// Through the console's handle, or through one opened for writing only.
 TEST_F(SystemMessages, ReachTheConsoleAsTheSystemsOwnText) {
     const Handle full = full_device();
-    const OnConsole run_there = run_on_console("", L"chc", full.get());
-    EXPECT_EQ(run_there.screen, message_ + "\n");
-    EXPECT_EQ(run_there.outcome.status, 1);
+    for (const wchar_t* streams : {L"chc", L"chw"}) {
+        SCOPED_TRACE(utf8(streams));
+        const OnConsole run_there = run_on_console("", streams, full.get());
+        EXPECT_EQ(run_there.screen, message_ + "\n");
+        EXPECT_EQ(run_there.outcome.status, 1);
+    }
 }
 
 TEST_F(SystemMessages, ReachAFileInUtf8) {
