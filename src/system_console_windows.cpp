@@ -108,7 +108,7 @@ public:
         for (;;) {
             DWORD got = 0;
             SetLastError(ERROR_SUCCESS);
-            if (ReadFile(handle_, into, want, &got, nullptr) == 0) {
+            if (read(into, want, got) == 0) {
                 const DWORD error = GetLastError();
                 // A message longer than the read: the rest comes with the
                 // next reads.
@@ -144,6 +144,16 @@ public:
     }
 
 private:
+    // ReadFile takes a console read whose first byte is Ctrl-Z for the end
+    // of a file and gives no bytes, wherever that read begins in its line
+    // (one longer than a read begins in the middle).  ReadConsoleA gives the
+    // same bytes in the same modes and leaves the Ctrl-Z in them: where it
+    // ends the input is for this reader to say.
+    BOOL read(char* into, DWORD want, DWORD& got) {
+        if (kind_ == HandleKind::kConsole) return ReadConsoleA(handle_, into, want, &got, nullptr);
+        return ReadFile(handle_, into, want, &got, nullptr);
+    }
+
     // Ctrl-Z as the first character of a line ends the input there; whatever
     // follows it is not read.  Elsewhere it is a character of its line.
     std::size_t before_end_of_console_input(const char* bytes, std::size_t size) {
