@@ -13,7 +13,9 @@
 //   ends the connection: a read of no bytes there is an empty message (or
 //   a write of none), and a message longer than a read comes in several
 //   reads;
-// - one console read or write is kept to a size every console takes.
+// - one console read or write is kept to a size every console takes;
+// - Ctrl-C ends the program with the status STATUS_CONTROL_C_EXIT, where
+//   SIGINT ends it on POSIX.
 #include <windows.h>
 
 #include <algorithm>
@@ -127,8 +129,8 @@ public:
                 throw IoError{IoError::Kind::kRead, reason_of(error)};
             }
             if (kind_ == HandleKind::kConsole) {
-                // Ctrl-C breaks off a console read; the console's own handler
-                // is ending the process, or, where it is ignored, the read
+                // Ctrl-C breaks off a console read; end_on_interrupt is
+                // ending the process, or, where Ctrl-C is ignored, the read
                 // goes on.
                 if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
                     Sleep(50);
@@ -303,9 +305,22 @@ private:
     bool written_ = false;  // since the last flush
 };
 
+// The interrupt key, Ctrl-C, ends the program at once, printing nothing,
+// with the status that says so (STATUS_CONTROL_C_EXIT), as the system's own
+// handler ends it on Windows; wine's ends it with 0, as if it had
+// succeeded.  Ctrl-Break and the closing of the console keep the system's
+// handling, and where Ctrl-C is to be ignored (as a launcher may ask of its
+// children) no handler is called.
+BOOL WINAPI end_on_interrupt(DWORD event) {
+    if (event != CTRL_C_EVENT) return FALSE;
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
 }  // namespace
 
 ByteSource& standard_input() {
+    [[maybe_unused]] static const bool interrupt_key_handled = SetConsoleCtrlHandler(end_on_interrupt, TRUE) != 0;
     static HandleSource source(STD_INPUT_HANDLE);
     return source;
 }

@@ -10,8 +10,10 @@
 // STREAMS has a letter for the program's standard input, output and error
 // in turn: "c" for the console, "w" for the console's screen opened for
 // writing only (as freopen("CONOUT$", "w", ...) opens it), "h" for the
-// host's own, as its starter gave them.  KEYS are the characters typed, in hexadecimal, two digits each:
-// "\n" is the Enter key and "\x1a" is Ctrl-Z.  The screen's lines are
+// host's own, as its starter gave them.  KEYS are the characters typed, in
+// hexadecimal, two digits each: "\n" is the Enter key and "\x1a" is Ctrl-Z;
+// "\x03" is Ctrl-C, pressed once the program has read every key typed
+// before it (and the keys after it are not typed).  The screen's lines are
 // written in UTF-8, each without the blanks that fill it to the console's
 // width, one "\n" after each, up to the cursor's line.  The exit status is
 // the program's, or 255 where it could not be run or did not end within 20
@@ -123,8 +125,14 @@ int wmain(int argc, wchar_t** argv) {
         return fail("SetConsoleMode");
     }
 
+    // Ctrl-C reaches every process of the console: the host's own goes on.
+    SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE);
+    std::wstring keys = typed_keys(argv[4]);
+    const std::size_t interrupt_at = keys.find(L'\x03');
+    const bool interrupts = interrupt_at != std::wstring::npos;
+    if (interrupts) keys.resize(interrupt_at);
     std::vector<INPUT_RECORD> events;
-    for (const wchar_t key : typed_keys(argv[4])) add_key(events, key);
+    for (const wchar_t key : keys) add_key(events, key);
     DWORD written = 0;
     if (!events.empty() &&
         (WriteConsoleInputW(keyboard.get(), events.data(), static_cast<DWORD>(events.size()), &written) == 0 ||
@@ -156,7 +164,17 @@ int wmain(int argc, wchar_t** argv) {
     }
     CloseHandle(process.hThread);
     const std::unique_ptr<void, HandleCloser> program(process.hProcess);
-    if (WaitForSingleObject(program.get(), 20'000) != WAIT_OBJECT_0) {
+    const ULONGLONG deadline = GetTickCount64() + 20'000;
+    if (interrupts) {
+        DWORD pending = 0;
+        while (GetNumberOfConsoleInputEvents(keyboard.get(), &pending) != 0 && pending > 0 &&
+               GetTickCount64() < deadline) {
+            Sleep(10);
+        }
+        if (GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) == 0) return fail("GenerateConsoleCtrlEvent");
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (WaitForSingleObject(program.get(), static_cast<DWORD>(now < deadline ? deadline - now : 0)) != WAIT_OBJECT_0) {
         TerminateProcess(program.get(), 255);
         write_file(screen_file, "the program did not end within 20 seconds\n");
         return 255;

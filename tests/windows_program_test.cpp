@@ -547,6 +547,23 @@ TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
     }
 }
 
+TEST(CtrlCOnTheConsole, EndsTheProgramAtOnceWithTheStatusThatSaysSo) {
+    // Pressed while the program waits for a y ("\x03" is Ctrl-C): nothing
+    // more is printed.
+    const OnConsole run_there = run_on_console("10\n20\n1\n\x03", L"ccc");
+    EXPECT_EQ(run_there.screen,
+              "Created by: Kestrin. With Ideas From: Tolvane\n"
+              "Please input x <enter> y <enter>\n"
+              "10\n"
+              "20\n"
+              "Thank You\n"
+              "\n"
+              "\n"
+              " Please input coordinates to compute, in same format as above:\n"
+              "1\n");
+    EXPECT_EQ(run_there.outcome.status, STATUS_CONTROL_C_EXIT);
+}
+
 // The system's words for an error as the program gives them: without the
 // line end and the final period.
 std::wstring system_text(DWORD error, LANGID language = MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT)) {
