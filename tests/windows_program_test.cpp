@@ -519,30 +519,33 @@ TEST(CtrlZOnTheConsole, EndsTheInputAtTheStartOfALineAndIsACharacterElsewhere) {
     }
 }
 
+// The screen once the offset 10, 20 is typed, up to the first point.
+const std::string kScreenUpToTheFirstPoint =
+    "Created by: Kestrin. With Ideas From: Tolvane\n"
+    "Please input x <enter> y <enter>\n"
+    "10\n"
+    "20\n"
+    "Thank You\n"
+    "\n"
+    "\n"
+    " Please input coordinates to compute, in same format as above:\n";
+
 TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
     // Its output and messages through the console's handle, or through one
     // opened for writing only.
     for (const wchar_t* streams : {L"ccc", L"cww"}) {
         SCOPED_TRACE(utf8(streams));
         const OnConsole run_there = run_on_console("10\n20\nN/A\n1\n2\n\x1a\n", streams);
-        EXPECT_EQ(run_there.screen,
-                  "Created by: Kestrin. With Ideas From: Tolvane\n"
-                  "Please input x <enter> y <enter>\n"
-                  "10\n"
-                  "20\n"
-                  "Thank You\n"
-                  "\n"
-                  "\n"
-                  " Please input coordinates to compute, in same format as above:\n"
-                  "N/A\n"
-                  "translate-points: line 3: x: not a number: \"N/A\"\n"
-                  "1\n"
-                  "2\n"
-                  "X = 11.000000 Y= 22.000000\n"
-                  "\n"
-                  "\n"
-                  " Coordinates:\n"
-                  "^Z\n");
+        EXPECT_EQ(run_there.screen, kScreenUpToTheFirstPoint +
+                                        "N/A\n"
+                                        "translate-points: line 3: x: not a number: \"N/A\"\n"
+                                        "1\n"
+                                        "2\n"
+                                        "X = 11.000000 Y= 22.000000\n"
+                                        "\n"
+                                        "\n"
+                                        " Coordinates:\n"
+                                        "^Z\n");
         EXPECT_EQ(run_there.outcome.status, 0);
     }
 }
@@ -551,16 +554,7 @@ TEST(CtrlCOnTheConsole, EndsTheProgramAtOnceWithTheStatusThatSaysSo) {
     // Pressed while the program waits for a y ("\x03" is Ctrl-C): nothing
     // more is printed.
     const OnConsole run_there = run_on_console("10\n20\n1\n\x03", L"ccc");
-    EXPECT_EQ(run_there.screen,
-              "Created by: Kestrin. With Ideas From: Tolvane\n"
-              "Please input x <enter> y <enter>\n"
-              "10\n"
-              "20\n"
-              "Thank You\n"
-              "\n"
-              "\n"
-              " Please input coordinates to compute, in same format as above:\n"
-              "1\n");
+    EXPECT_EQ(run_there.screen, kScreenUpToTheFirstPoint + "1\n");
     EXPECT_EQ(run_there.outcome.status, STATUS_CONTROL_C_EXIT);
 }
 
