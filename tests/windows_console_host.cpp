@@ -17,7 +17,9 @@
 // written in UTF-8, each without the blanks that fill it to the console's
 // width, one "\n" after each, up to the cursor's line.  The exit status is
 // the program's, or 255 where it could not be run or did not end within 20
-// seconds (and the screen file says why).
+// seconds, or 254 where the host has no console to run it on (wine now and
+// then starts a process without the new console asked for); the screen
+// file says why.
 #include <windows.h>
 
 #include <cstdio>
@@ -102,9 +104,9 @@ std::string screen_text(HANDLE screen) {
 int wmain(int argc, wchar_t** argv) {
     if (argc != 5 || std::wcslen(argv[3]) != 3) return 255;
     const wchar_t* screen_file = argv[2];
-    const auto fail = [&](const char* what) {
+    const auto fail = [&](const char* what, int status = 255) {
         write_file(screen_file, std::string(what) + " failed: system error " + std::to_string(GetLastError()) + "\n");
-        return 255;
+        return status;
     };
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -118,7 +120,7 @@ int wmain(int argc, wchar_t** argv) {
         L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr));
     if (keyboard.get() == INVALID_HANDLE_VALUE || screen.get() == INVALID_HANDLE_VALUE ||
         screen_to_write.get() == INVALID_HANDLE_VALUE) {
-        return fail("opening the console");
+        return fail("opening the console", 254);
     }
     // A new console's usual mode: a line at a time, echoed, Ctrl-C a signal.
     if (SetConsoleMode(keyboard.get(), ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT) == 0) {
@@ -159,9 +161,15 @@ int wmain(int argc, wchar_t** argv) {
     startup.hStdError = stream(2, STD_ERROR_HANDLE, screen.get());
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process) == 0) {
-        return fail("CreateProcessW");
+    // Wine now and then fails to start a process (ERROR_INTERNAL_ERROR):
+    // asked again.
+    bool created = false;
+    for (int attempt = 0; attempt < 3 && !created; ++attempt) {
+        created = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &process) != 0;
+        if (!created && GetLastError() != ERROR_INTERNAL_ERROR) break;
     }
+    if (!created) return fail("CreateProcessW");
     CloseHandle(process.hThread);
     const std::unique_ptr<void, HandleCloser> program(process.hProcess);
     const ULONGLONG deadline = GetTickCount64() + 20'000;

@@ -174,9 +174,15 @@ DWORD run(std::wstring command, const StandardHandles& handles, DWORD flags = 0)
         startup.hStdInput = input.get();
         startup.hStdOutput = output.get();
         startup.hStdError = error.get();
-        check(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, flags | CREATE_SUSPENDED, nullptr,
-                             nullptr, &startup, &process) != 0,
-              "CreateProcessW");
+        // Wine now and then fails to start a process (ERROR_INTERNAL_ERROR):
+        // asked again.
+        bool created = false;
+        for (int attempt = 0; attempt < 3 && !created; ++attempt) {
+            created = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, flags | CREATE_SUSPENDED, nullptr,
+                                     nullptr, &startup, &process) != 0;
+            if (!created && GetLastError() != ERROR_INTERNAL_ERROR) break;
+        }
+        check(created, "CreateProcessW");
     }
     const Handle program(process.hProcess);
     const Handle thread(process.hThread);
@@ -473,7 +479,7 @@ struct OnConsole {
 // standard input, output and error: "c" for the console, "w" for the
 // console opened for writing only, "h" for a file here, or, for the output,
 // the handle given.
-OnConsole run_on_console(std::string_view keys, std::wstring_view streams, HANDLE output = nullptr) {
+OnConsole run_on_console_once(std::string_view keys, std::wstring_view streams, HANDLE output) {
     const std::wstring screen_path = temporary_path();
     const Handle output_file = temporary_file();
     const Handle messages = temporary_file();
@@ -492,6 +498,18 @@ OnConsole run_on_console(std::string_view keys, std::wstring_view streams, HANDL
     check(screen.get() != INVALID_HANDLE_VALUE, "CreateFileW");
     run_there.screen = contents_of(screen.get());
     return run_there;
+}
+
+// The console host's status where it has no console to run the program on:
+// wine now and then starts it without the new console asked for, and that
+// run is made again.
+constexpr DWORD kHostWithoutConsole = 254;
+
+OnConsole run_on_console(std::string_view keys, std::wstring_view streams, HANDLE output = nullptr) {
+    for (int attempt = 1;; ++attempt) {
+        OnConsole run_there = run_on_console_once(keys, streams, output);
+        if (run_there.outcome.status != kHostWithoutConsole || attempt == 3) return run_there;
+    }
 }
 
 TEST(CtrlZOnTheConsole, EndsTheInputAtTheStartOfALineAndIsACharacterElsewhere) {
