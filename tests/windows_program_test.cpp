@@ -1,9 +1,12 @@
 // The Windows program run as Windows programs start it: its standard input
-// a message-mode named pipe, an anonymous pipe or one in non-blocking mode,
-// written in pieces of every size around the reader's capacity; its output
-// a pipe with a small buffer, read slowly; a console, typed at through
-// console input events; a full device.  Each run must print, say and end
-// with what the same bytes read from a file give.
+// a named pipe in message or byte mode (whose server may disconnect), an
+// anonymous pipe or one in non-blocking mode, written in pieces of every
+// size around the reader's capacity; its output a pipe with a small
+// buffer, read slowly, or a non-blocking one smaller than a write, with no
+// read waiting on it; a console, typed at through console input events
+// (Ctrl-Z, Ctrl-C), its screen also opened for writing only; a full
+// device.  Each run must print, say and end with what the same bytes read
+// from a file give.
 //
 // They run under wine, which shows the host's root folder as drive Z: (and
 // so its full device as Z:\dev\full).
