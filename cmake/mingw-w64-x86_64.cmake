@@ -32,7 +32,13 @@ if(NOT WINE64)
   find_program(WINE64 NAMES wine64 wine)
 endif()
 if(WINE64)
-  # Quiet: wine's own debug messages would mix with the tests' output.
-  set(CROSS_EMULATOR env WINEDEBUG=-all "${WINE64}")
+  # Quiet: wine's own debug messages would mix with the tests' output.  And
+  # without its menu builder, which writes menu entries for a prefix's
+  # programs into the user's ~/.local and ~/.config.
+  set(CROSS_EMULATOR env WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d "${WINE64}")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_EMULATOR})
+  # The server of a wine prefix, beside wine itself: the tests start and
+  # stop their own (tests/wine_prefix.sh).
+  get_filename_component(wine_folder "${WINE64}" DIRECTORY)
+  find_program(WINESERVER NAMES wineserver PATHS "${wine_folder}" NO_DEFAULT_PATH)
 endif()

@@ -9,10 +9,13 @@
 //   system's words for an error are more than ASCII;
 // - on the console, Ctrl-Z at the start of a line ends the input, as Ctrl-D
 //   does on a terminal; elsewhere it is a character of its line;
-// - a pipe ends where its writer closes it: a read of no bytes there is an
-//   empty message (or a write of none), and a message longer than a read
-//   comes in several reads;
-// - one console read or write is kept to a size every console takes.
+// - a pipe ends where its writer closes it, or where a named pipe's server
+//   ends the connection: a read of no bytes there is an empty message (or
+//   a write of none), and a message longer than a read comes in several
+//   reads;
+// - one console read or write is kept to a size every console takes;
+// - Ctrl-C ends the program with the status STATUS_CONTROL_C_EXIT, where
+//   SIGINT ends it on POSIX.
 #include <windows.h>
 
 #include <algorithm>
@@ -66,9 +69,20 @@ enum class HandleKind {
     kOther,  // a device such as NUL, or no handle at all
 };
 
-HandleKind kind_of(HANDLE handle) {
+// GetConsoleMode needs read access, which a console's screen opened for
+// writing only lacks (as freopen("CONOUT$", "w", ...) and some launchers
+// open it).  Such a handle is a character device that WriteConsoleW takes,
+// as it takes no other handle: a write of no characters tells it from NUL
+// or a serial port.
+bool is_console(HANDLE handle) {
     DWORD mode = 0;
-    if (GetConsoleMode(handle, &mode) != 0) return HandleKind::kConsole;
+    if (GetConsoleMode(handle, &mode) != 0) return true;
+    DWORD written = 0;
+    return GetFileType(handle) == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0;
+}
+
+HandleKind kind_of(HANDLE handle) {
+    if (is_console(handle)) return HandleKind::kConsole;
     switch (GetFileType(handle)) {
     case FILE_TYPE_PIPE:
         return HandleKind::kPipe;
@@ -97,14 +111,18 @@ public:
         for (;;) {
             DWORD got = 0;
             SetLastError(ERROR_SUCCESS);
-            if (ReadFile(handle_, into, want, &got, nullptr) == 0) {
+            if (read(into, want, got) == 0) {
                 const DWORD error = GetLastError();
                 // A message longer than the read: the rest comes with the
                 // next reads.
                 if (error == ERROR_MORE_DATA && got > 0) return got;
-                // The writer of a pipe has closed it (or, for some handles,
-                // a file has no more): that is the input's end.
-                if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+                // The writer of a pipe has closed it, or a named pipe's
+                // server has ended the connection (DisconnectNamedPipe, as
+                // a server ends one), or, for some handles, a file has no
+                // more: that is the input's end.
+                if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF) {
+                    return 0;
+                }
                 if (error == ERROR_NO_DATA && kind_ == HandleKind::kPipe) {
                     Sleep(kPipePause);  // a pipe in non-blocking mode, empty for now
                     continue;
@@ -112,8 +130,8 @@ public:
                 throw IoError{IoError::Kind::kRead, reason_of(error)};
             }
             if (kind_ == HandleKind::kConsole) {
-                // Ctrl-C breaks off a console read; the console's own handler
-                // is ending the process, or, where it is ignored, the read
+                // Ctrl-C breaks off a console read; end_on_interrupt is
+                // ending the process, or, where Ctrl-C is ignored, the read
                 // goes on.
                 if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED) {
                     Sleep(50);
@@ -129,6 +147,16 @@ public:
     }
 
 private:
+    // ReadFile takes a console read whose first byte is Ctrl-Z for the end
+    // of a file and gives no bytes, wherever that read begins in its line
+    // (one longer than a read begins in the middle).  ReadConsoleA gives the
+    // same bytes in the same modes and leaves the Ctrl-Z in them: where it
+    // ends the input is for this reader to say.
+    BOOL read(char* into, DWORD want, DWORD& got) {
+        if (kind_ == HandleKind::kConsole) return ReadConsoleA(handle_, into, want, &got, nullptr);
+        return ReadFile(handle_, into, want, &got, nullptr);
+    }
+
     // Ctrl-Z as the first character of a line ends the input there; whatever
     // follows it is not read.  Elsewhere it is a character of its line.
     std::size_t before_end_of_console_input(const char* bytes, std::size_t size) {
@@ -238,10 +266,18 @@ private:
         }
     }
 
+    // A pipe in non-blocking mode takes a write whole or not at all where
+    // its buffer lacks room for it (in message mode always, and some byte
+    // pipes too), and a write larger than the whole buffer never: after a
+    // write that took nothing, the next asks for half as much, down to a
+    // byte, which waits until the reader takes some; after one that took
+    // some, twice as much again.
     void put(const char* data, std::size_t size) {
+        std::size_t most = size;
         while (size > 0) {
             DWORD put = 0;
-            if (WriteFile(handle_, data, static_cast<DWORD>(size), &put, nullptr) == 0) {
+            const auto asked = static_cast<DWORD>(std::min(size, most));
+            if (WriteFile(handle_, data, asked, &put, nullptr) == 0) {
                 const DWORD error = GetLastError();
                 if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) {
                     throw IoError{IoError::Kind::kReaderGone, reason_of(error)};
@@ -250,12 +286,17 @@ private:
             }
             if (put == 0) {
                 if (kind_ != HandleKind::kPipe) throw IoError{IoError::Kind::kWrite, reason_of(ERROR_WRITE_FAULT)};
-                Sleep(kPipePause);  // a pipe in non-blocking mode, full until its reader takes some
+                if (asked > 1) {
+                    most = asked / 2;
+                } else {
+                    Sleep(kPipePause);  // full until its reader takes some
+                }
                 continue;
             }
             written_ = true;
             data += put;
             size -= put;
+            most = std::min(size, 2 * std::max<std::size_t>(most, put));
         }
     }
 
@@ -265,9 +306,22 @@ private:
     bool written_ = false;  // since the last flush
 };
 
+// The interrupt key, Ctrl-C, ends the program at once, printing nothing,
+// with the status that says so (STATUS_CONTROL_C_EXIT), as the system's own
+// handler ends it on Windows; wine's ends it with 0, as if it had
+// succeeded.  Ctrl-Break and the closing of the console keep the system's
+// handling, and where Ctrl-C is to be ignored (as a launcher may ask of its
+// children) no handler is called.
+BOOL WINAPI end_on_interrupt(DWORD event) {
+    if (event != CTRL_C_EVENT) return FALSE;
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
+}
+
 }  // namespace
 
 ByteSource& standard_input() {
+    [[maybe_unused]] static const bool interrupt_key_handled = SetConsoleCtrlHandler(end_on_interrupt, TRUE) != 0;
     static HandleSource source(STD_INPUT_HANDLE);
     return source;
 }

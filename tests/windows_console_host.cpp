@@ -8,13 +8,18 @@
 //   windows_console_host PROGRAM SCREEN-FILE STREAMS KEYS
 //
 // STREAMS has a letter for the program's standard input, output and error
-// in turn: "c" for the console, "h" for the host's own, as its starter gave
-// them.  KEYS are the characters typed, in hexadecimal, two digits each:
-// "\n" is the Enter key and "\x1a" is Ctrl-Z.  The screen's lines are
+// in turn: "c" for the console, "w" for the console's screen opened for
+// writing only (as freopen("CONOUT$", "w", ...) opens it), "h" for the
+// host's own, as its starter gave them.  KEYS are the characters typed, in
+// hexadecimal, two digits each: "\n" is the Enter key and "\x1a" is Ctrl-Z;
+// "\x03" is Ctrl-C, pressed once the program has read every key typed
+// before it (and the keys after it are not typed).  The screen's lines are
 // written in UTF-8, each without the blanks that fill it to the console's
 // width, one "\n" after each, up to the cursor's line.  The exit status is
 // the program's, or 255 where it could not be run or did not end within 20
-// seconds (and the screen file says why).
+// seconds, or 254 where the host has no console to run it on (wine now and
+// then starts a process without the new console asked for); the screen
+// file says why.
 #include <windows.h>
 
 #include <cstdio>
@@ -44,7 +49,11 @@ bool write_file(const wchar_t* path, const std::string& bytes) {
     return std::fclose(file) == 0 && written;
 }
 
-// One key pressed and released.
+// One key pressed and released.  A character other than Enter and Ctrl-Z
+// comes as VK_PACKET, as Unicode text typed through SendInput does: the
+// same on every keyboard layout, and without the layout functions of
+// user32, which under wine start a desktop process that outlives the run
+// (and holds the pipes of whoever started the test).
 void add_key(std::vector<INPUT_RECORD>& events, wchar_t typed) {
     INPUT_RECORD event{};
     event.EventType = KEY_EVENT;
@@ -58,9 +67,8 @@ void add_key(std::vector<INPUT_RECORD>& events, wchar_t typed) {
         key.wVirtualKeyCode = 'Z';
         key.dwControlKeyState = LEFT_CTRL_PRESSED;
     } else {
-        key.wVirtualKeyCode = static_cast<WORD>(VkKeyScanW(typed) & 0xff);
+        key.wVirtualKeyCode = VK_PACKET;
     }
-    key.wVirtualScanCode = static_cast<WORD>(MapVirtualKeyW(key.wVirtualKeyCode, MAPVK_VK_TO_VSC));
     key.bKeyDown = TRUE;
     events.push_back(event);
     key.bKeyDown = FALSE;
@@ -96,9 +104,9 @@ std::string screen_text(HANDLE screen) {
 int wmain(int argc, wchar_t** argv) {
     if (argc != 5 || std::wcslen(argv[3]) != 3) return 255;
     const wchar_t* screen_file = argv[2];
-    const auto fail = [&](const char* what) {
+    const auto fail = [&](const char* what, int status = 255) {
         write_file(screen_file, std::string(what) + " failed: system error " + std::to_string(GetLastError()) + "\n");
-        return 255;
+        return status;
     };
 
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -108,15 +116,25 @@ int wmain(int argc, wchar_t** argv) {
     const std::unique_ptr<void, HandleCloser> screen(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
                                                                  OPEN_EXISTING, 0, nullptr));
-    if (keyboard.get() == INVALID_HANDLE_VALUE || screen.get() == INVALID_HANDLE_VALUE)
-        return fail("opening the console");
+    const std::unique_ptr<void, HandleCloser> screen_to_write(CreateFileW(
+        L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr));
+    if (keyboard.get() == INVALID_HANDLE_VALUE || screen.get() == INVALID_HANDLE_VALUE ||
+        screen_to_write.get() == INVALID_HANDLE_VALUE) {
+        return fail("opening the console", 254);
+    }
     // A new console's usual mode: a line at a time, echoed, Ctrl-C a signal.
     if (SetConsoleMode(keyboard.get(), ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT) == 0) {
         return fail("SetConsoleMode");
     }
 
+    // Ctrl-C reaches every process of the console: the host's own goes on.
+    SetConsoleCtrlHandler([](DWORD) -> BOOL { return TRUE; }, TRUE);
+    std::wstring keys = typed_keys(argv[4]);
+    const std::size_t interrupt_at = keys.find(L'\x03');
+    const bool interrupts = interrupt_at != std::wstring::npos;
+    if (interrupts) keys.resize(interrupt_at);
     std::vector<INPUT_RECORD> events;
-    for (const wchar_t key : typed_keys(argv[4])) add_key(events, key);
+    for (const wchar_t key : keys) add_key(events, key);
     DWORD written = 0;
     if (!events.empty() &&
         (WriteConsoleInputW(keyboard.get(), events.data(), static_cast<DWORD>(events.size()), &written) == 0 ||
@@ -126,7 +144,14 @@ int wmain(int argc, wchar_t** argv) {
 
     const wchar_t* const streams = argv[3];
     const auto stream = [&](int which, DWORD own, HANDLE console) {
-        return streams[which] == L'c' ? console : GetStdHandle(own);
+        switch (streams[which]) {
+        case L'c':
+            return console;
+        case L'w':
+            return screen_to_write.get();
+        default:
+            return GetStdHandle(own);
+        }
     };
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -136,12 +161,28 @@ int wmain(int argc, wchar_t** argv) {
     startup.hStdError = stream(2, STD_ERROR_HANDLE, screen.get());
     std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process) == 0) {
-        return fail("CreateProcessW");
+    // Wine now and then fails to start a process (ERROR_INTERNAL_ERROR):
+    // asked again.
+    bool created = false;
+    for (int attempt = 0; attempt < 3 && !created; ++attempt) {
+        created = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                 &process) != 0;
+        if (!created && GetLastError() != ERROR_INTERNAL_ERROR) break;
     }
+    if (!created) return fail("CreateProcessW");
     CloseHandle(process.hThread);
     const std::unique_ptr<void, HandleCloser> program(process.hProcess);
-    if (WaitForSingleObject(program.get(), 20'000) != WAIT_OBJECT_0) {
+    const ULONGLONG deadline = GetTickCount64() + 20'000;
+    if (interrupts) {
+        DWORD pending = 0;
+        while (GetNumberOfConsoleInputEvents(keyboard.get(), &pending) != 0 && pending > 0 &&
+               GetTickCount64() < deadline) {
+            Sleep(10);
+        }
+        if (GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) == 0) return fail("GenerateConsoleCtrlEvent");
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (WaitForSingleObject(program.get(), static_cast<DWORD>(now < deadline ? deadline - now : 0)) != WAIT_OBJECT_0) {
         TerminateProcess(program.get(), 255);
         write_file(screen_file, "the program did not end within 20 seconds\n");
         return 255;

@@ -105,7 +105,8 @@ fi
 name=$1
 program=$2
 shift 2
-emulator=("$@")
+# Each run of the program ends within a minute, or fails its case.
+emulator=(timeout 60 "$@")
 if ! declare -F "case_$name" >/dev/null; then
     echo "no such case: $name"
     exit 2

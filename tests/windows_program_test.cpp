@@ -1,9 +1,12 @@
 // The Windows program run as Windows programs start it: its standard input
-// a message-mode named pipe, an anonymous pipe or one in non-blocking mode,
-// written in pieces of every size around the reader's capacity; its output
-// a pipe with a small buffer, read slowly; a console, typed at through
-// console input events; a full device.  Each run must print, say and end
-// with what the same bytes read from a file give.
+// a named pipe in message or byte mode (whose server may disconnect), an
+// anonymous pipe or one in non-blocking mode, written in pieces of every
+// size around the reader's capacity; its output a pipe with a small
+// buffer, read slowly, or a non-blocking one smaller than a write, with no
+// read waiting on it; a console, typed at through console input events
+// (Ctrl-Z, Ctrl-C), its screen also opened for writing only; a full
+// device.  Each run must print, say and end with what the same bytes read
+// from a file give.
 //
 // They run under wine, which shows the host's root folder as drive Z: (and
 // so its full device as Z:\dev\full).
@@ -19,12 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include "console_io.hpp"
 #include "windows_programs.hpp"
 
 namespace {
 
 // The most the program reads at a time.
-constexpr std::size_t kReaderCapacity = std::size_t{1} << 16;
+constexpr std::size_t kReaderCapacity = translate_points::ConsoleReader::kCapacity;
 
 struct HandleCloser {
     void operator()(HANDLE handle) const {
@@ -100,21 +104,31 @@ Pipe anonymous_pipe(DWORD buffer_size = 0) {
     return {Handle(read), Handle(write)};
 }
 
-// A named pipe in message mode, both ends: each write is a message, read
-// as one.
-Pipe message_pipe() {
+// A named pipe, both ends: the server's is the test's, the client's the
+// program's, which reads from it (kToTheProgram) or writes to it.  In
+// message mode each write is a message, and the program reads each as one
+// (the test reads the program's as bytes); else it is bytes throughout.
+// buffer_size is the size of the pipe's buffer.
+enum class Flow { kToTheProgram, kFromTheProgram };
+Pipe named_pipe(Flow flow, bool messages, DWORD buffer_size) {
     static int made = 0;
     const std::wstring name = L"\\\\.\\pipe\\translate-points-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(++made);
-    Handle server(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                   PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                   1, 1 << 16, 1 << 16, 0, nullptr));
+    const bool inbound = flow == Flow::kFromTheProgram;
+    const DWORD type =
+        messages ? PIPE_TYPE_MESSAGE | (inbound ? PIPE_READMODE_BYTE : PIPE_READMODE_MESSAGE) : PIPE_TYPE_BYTE;
+    Handle server(CreateNamedPipeW(
+        name.c_str(), (inbound ? PIPE_ACCESS_INBOUND : PIPE_ACCESS_OUTBOUND) | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        type | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, buffer_size, buffer_size, 0, nullptr));
     check(server.get() != INVALID_HANDLE_VALUE, "CreateNamedPipeW");
-    Handle client(
-        CreateFileW(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    Handle client(CreateFileW(name.c_str(), inbound ? GENERIC_WRITE : GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
     check(client.get() != INVALID_HANDLE_VALUE, "CreateFileW");
-    DWORD mode = PIPE_READMODE_MESSAGE;
-    check(SetNamedPipeHandleState(client.get(), &mode, nullptr, nullptr) != 0, "SetNamedPipeHandleState");
+    if (inbound) return {std::move(server), std::move(client)};
+    if (messages) {
+        DWORD mode = PIPE_READMODE_MESSAGE;
+        check(SetNamedPipeHandleState(client.get(), &mode, nullptr, nullptr) != 0, "SetNamedPipeHandleState");
+    }
     return {std::move(client), std::move(server)};
 }
 
@@ -163,9 +177,15 @@ DWORD run(std::wstring command, const StandardHandles& handles, DWORD flags = 0)
         startup.hStdInput = input.get();
         startup.hStdOutput = output.get();
         startup.hStdError = error.get();
-        check(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, flags | CREATE_SUSPENDED, nullptr,
-                             nullptr, &startup, &process) != 0,
-              "CreateProcessW");
+        // Wine now and then fails to start a process (ERROR_INTERNAL_ERROR):
+        // asked again.
+        bool created = false;
+        for (int attempt = 0; attempt < 3 && !created; ++attempt) {
+            created = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, flags | CREATE_SUSPENDED, nullptr,
+                                     nullptr, &startup, &process) != 0;
+            if (!created && GetLastError() != ERROR_INTERNAL_ERROR) break;
+        }
+        check(created, "CreateProcessW");
     }
     const Handle program(process.hProcess);
     const Handle thread(process.hThread);
@@ -186,23 +206,34 @@ DWORD run(std::wstring command, const StandardHandles& handles, DWORD flags = 0)
 
 std::wstring in_quotes(std::wstring_view word) { return L"\"" + std::wstring(word) + L"\""; }
 
+// A file, or a pipe: anonymous, or named in byte or message mode.
+enum class Channel { kFile, kAnonymousPipe, kBytePipe, kMessagePipe };
+
 // The standard input: from a file, or through a pipe, written in pieces of
 // these sizes in turn and over again, with a pause after each.  A piece of
-// no bytes is a write of none: an empty message on a message pipe.
-enum class Channel { kFile, kMessagePipe, kAnonymousPipe, kNonBlockingPipe };
+// no bytes is a write of none: an empty message on a message pipe.  The
+// program's end of the pipe may be in non-blocking mode; a named pipe's
+// server may end the connection (DisconnectNamedPipe) where it would else
+// just close its end.
 struct Input {
     Channel channel = Channel::kFile;
     std::vector<std::size_t> pieces = {SIZE_MAX};
     DWORD pause_ms = 0;
+    bool non_blocking = false;
+    bool server_disconnects = false;
 };
-// The standard output: to a file, or through an anonymous pipe with a
-// buffer of this size (kAnonymousPipe, kNonBlockingPipe), read in pieces of
-// at most piece bytes, with a pause after each.
+// The standard output: to a file, or through a pipe with a buffer of this
+// size (the program's end perhaps in non-blocking mode), read in pieces of
+// at most piece bytes, with a pause after each.  Where reads_wait is
+// false, the reader takes only what the pipe holds, so that no read is
+// waiting on it when the program writes.
 struct Output {
     Channel channel = Channel::kFile;
+    bool non_blocking = false;
     DWORD buffer_size = 0;
     std::size_t piece = std::size_t{1} << 16;
     DWORD pause_ms = 0;
+    bool reads_wait = true;
 };
 
 struct Outcome {
@@ -223,15 +254,35 @@ void feed(Handle pipe, const std::string& text, const Input& input) {
     // Until the program has read it all: a named pipe's server that closes
     // first may take the unread messages with it.
     FlushFileBuffers(pipe.get());
+    // As a named pipe's server ends a connection (and its handle closes).
+    if (input.server_disconnects) DisconnectNamedPipe(pipe.get());
 }
 
 void collect(Handle pipe, std::string& into, const Output& output) {
     std::string piece(output.piece, '\0');
-    DWORD got = 0;
-    while (ReadFile(pipe.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr) != 0) {
+    for (;;) {
+        auto want = static_cast<DWORD>(piece.size());
+        if (!output.reads_wait) {
+            DWORD held = 0;
+            if (PeekNamedPipe(pipe.get(), nullptr, 0, nullptr, &held, nullptr) == 0) return;
+            if (held == 0) {
+                Sleep(1);
+                continue;
+            }
+            want = std::min(want, held);
+        }
+        DWORD got = 0;
+        if (ReadFile(pipe.get(), piece.data(), want, &got, nullptr) == 0) return;
         into.append(piece.data(), got);
         if (output.pause_ms != 0) Sleep(output.pause_ms);
     }
+}
+
+// A buffer_size of 0 is the system's own for an anonymous pipe, 64 KiB for
+// a named one.
+Pipe pipe_for(Channel channel, Flow flow, DWORD buffer_size) {
+    if (channel == Channel::kAnonymousPipe) return anonymous_pipe(buffer_size);
+    return named_pipe(flow, channel == Channel::kMessagePipe, buffer_size != 0 ? buffer_size : 1 << 16);
 }
 
 Outcome run_program(const std::string& text, const Input& input = {}, const Output& output = {}) {
@@ -247,16 +298,16 @@ Outcome run_program(const std::string& text, const Input& input = {}, const Outp
     if (input.channel == Channel::kFile) {
         program_input = temporary_file(text);
     } else {
-        Pipe pipe = input.channel == Channel::kMessagePipe ? message_pipe() : anonymous_pipe();
-        if (input.channel == Channel::kNonBlockingPipe) make_non_blocking(pipe.read.get());
+        Pipe pipe = pipe_for(input.channel, Flow::kToTheProgram, 0);
+        if (input.non_blocking) make_non_blocking(pipe.read.get());
         program_input = std::move(pipe.read);
         feeder = std::jthread(feed, std::move(pipe.write), std::cref(text), std::cref(input));
     }
     if (output.channel == Channel::kFile) {
         program_output = temporary_file();
     } else {
-        Pipe pipe = anonymous_pipe(output.buffer_size);
-        if (output.channel == Channel::kNonBlockingPipe) make_non_blocking(pipe.write.get());
+        Pipe pipe = pipe_for(output.channel, Flow::kFromTheProgram, output.buffer_size);
+        if (output.non_blocking) make_non_blocking(pipe.write.get());
         program_output = std::move(pipe.write);
         collector = std::jthread(collect, std::move(pipe.read), std::ref(collected), std::cref(output));
     }
@@ -273,19 +324,22 @@ Outcome run_program(const std::string& text, const Input& input = {}, const Outp
     return outcome;
 }
 
-// The same outcome, or where the output first differs.
+// The same bytes, or where they first differ.
+void expect_same_bytes(const char* what, const std::string& got, const std::string& expected) {
+    if (got == expected) return;
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first - got.begin());
+    const std::size_t from = at < 20 ? 0 : at - 20;
+    ADD_FAILURE() << "the " << what << " (" << got.size() << " bytes) differs from the expected (" << expected.size()
+                  << " bytes) at byte " << at << ":\n  got      " << testing::PrintToString(got.substr(from, 60))
+                  << "\n  expected " << testing::PrintToString(expected.substr(from, 60));
+}
+
+// The same outcome.
 void expect_same(const Outcome& got, const Outcome& expected) {
     EXPECT_EQ(got.status, expected.status);
-    EXPECT_EQ(got.messages, expected.messages);
-    if (got.output == expected.output) return;
-    const auto at = static_cast<std::size_t>(
-        std::mismatch(got.output.begin(), got.output.end(), expected.output.begin(), expected.output.end()).first -
-        got.output.begin());
-    const std::size_t from = at < 20 ? 0 : at - 20;
-    ADD_FAILURE() << "the output (" << got.output.size() << " bytes) differs from the expected ("
-                  << expected.output.size() << " bytes) at byte " << at << ":\n  got      "
-                  << testing::PrintToString(got.output.substr(from, 60)) << "\n  expected "
-                  << testing::PrintToString(expected.output.substr(from, 60));
+    expect_same_bytes("messages", got.messages, expected.messages);
+    expect_same_bytes("output", got.output, expected.output);
 }
 
 // An offset and points as a file may hold them: numbers of every length,
@@ -348,13 +402,22 @@ TEST_P(InputThroughAPipe, GivesWhatTheSameBytesFromAFileGive) {
 
 INSTANTIATE_TEST_SUITE_P(
     , InputThroughAPipe,
-    testing::Values(Delivery{"MessagesOfEverySizeAroundTheReadersCapacity",
-                             {Channel::kMessagePipe, pieces_around_the_capacity()}},
-                    // Longer than the pipe's buffer and than many reads.
-                    Delivery{"OneMessage", {Channel::kMessagePipe}},
-                    Delivery{"AnonymousPipe", {Channel::kAnonymousPipe, pieces_around_the_capacity()}},
-                    // The program finds it empty, and waits.
-                    Delivery{"NonBlockingPipe", {Channel::kNonBlockingPipe, {4096, 1, 7, 65537}, 1}}),
+    testing::Values(
+        Delivery{"MessagesOfEverySizeAroundTheReadersCapacity",
+                 {.channel = Channel::kMessagePipe, .pieces = pieces_around_the_capacity()}},
+        // Longer than the pipe's buffer and than many reads.
+        Delivery{"OneMessage", {.channel = Channel::kMessagePipe}},
+        Delivery{"AnonymousPipe", {.channel = Channel::kAnonymousPipe, .pieces = pieces_around_the_capacity()}},
+        // The program finds it empty, and waits.
+        Delivery{
+            "NonBlockingPipe",
+            {.channel = Channel::kAnonymousPipe, .pieces = {4096, 1, 7, 65537}, .pause_ms = 1, .non_blocking = true}},
+        // The server ends the connection once the program has read all:
+        // the program's next read finds the pipe no longer connected.
+        Delivery{
+            "MessagesFromAServerThatDisconnects",
+            {.channel = Channel::kMessagePipe, .pieces = pieces_around_the_capacity(), .server_disconnects = true}},
+        Delivery{"BytesFromAServerThatDisconnects", {.channel = Channel::kBytePipe, .server_disconnects = true}}),
     [](const testing::TestParamInfo<Delivery>& info) { return info.param.name; });
 
 struct Reading {
@@ -371,12 +434,33 @@ TEST_P(OutputThroughAPipe, GetsWhatAFileGets) {
     expect_same(run_program(input, {}, GetParam().output), to_file);
 }
 
-INSTANTIATE_TEST_SUITE_P(, OutputThroughAPipe,
-                         testing::Values(Reading{"SmallPipeReadSlowlyInSmallPieces",
-                                                 {Channel::kAnonymousPipe, 256, 61, 1}},
-                                         // Each write takes what fits, perhaps nothing.
-                                         Reading{"NonBlockingPipeReadSlowly", {Channel::kNonBlockingPipe, 256, 61, 1}}),
-                         [](const testing::TestParamInfo<Reading>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    , OutputThroughAPipe,
+    testing::Values(
+        Reading{"SmallPipeReadSlowlyInSmallPieces",
+                {.channel = Channel::kAnonymousPipe, .buffer_size = 256, .piece = 61, .pause_ms = 1}},
+        // Each write takes what fits, perhaps nothing.
+        Reading{
+            "NonBlockingPipeReadSlowly",
+            {.channel = Channel::kAnonymousPipe, .non_blocking = true, .buffer_size = 256, .piece = 61, .pause_ms = 1}},
+        // With no read waiting, a write takes nothing unless the whole of
+        // it fits (in message mode always, and under wine in byte mode
+        // too), and the pipe holds less than one block of the output.
+        Reading{"NonBlockingMessagePipeSmallerThanABlock",
+                {.channel = Channel::kMessagePipe,
+                 .non_blocking = true,
+                 .buffer_size = 256,
+                 .piece = 61,
+                 .pause_ms = 1,
+                 .reads_wait = false}},
+        Reading{"NonBlockingPipeSmallerThanABlock",
+                {.channel = Channel::kAnonymousPipe,
+                 .non_blocking = true,
+                 .buffer_size = 256,
+                 .piece = 61,
+                 .pause_ms = 1,
+                 .reads_wait = false}}),
+    [](const testing::TestParamInfo<Reading>& info) { return info.param.name; });
 
 std::string hexadecimal(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -395,9 +479,10 @@ struct OnConsole {
 
 // The program on a console of its own, the console host's, where keys are
 // typed ("\n" is Enter, "\x1a" Ctrl-Z).  streams has a letter for its
-// standard input, output and error: "c" for the console, "h" for a file
-// here, or, for the output, the handle given.
-OnConsole run_on_console(std::string_view keys, std::wstring_view streams, HANDLE output = nullptr) {
+// standard input, output and error: "c" for the console, "w" for the
+// console opened for writing only, "h" for a file here, or, for the output,
+// the handle given.
+OnConsole run_on_console_once(std::string_view keys, std::wstring_view streams, HANDLE output) {
     const std::wstring screen_path = temporary_path();
     const Handle output_file = temporary_file();
     const Handle messages = temporary_file();
@@ -416,6 +501,18 @@ OnConsole run_on_console(std::string_view keys, std::wstring_view streams, HANDL
     check(screen.get() != INVALID_HANDLE_VALUE, "CreateFileW");
     run_there.screen = contents_of(screen.get());
     return run_there;
+}
+
+// The console host's status where it has no console to run the program on:
+// wine now and then starts it without the new console asked for, and that
+// run is made again.
+constexpr DWORD kHostWithoutConsole = 254;
+
+OnConsole run_on_console(std::string_view keys, std::wstring_view streams, HANDLE output = nullptr) {
+    for (int attempt = 1;; ++attempt) {
+        OnConsole run_there = run_on_console_once(keys, streams, output);
+        if (run_there.outcome.status != kHostWithoutConsole || attempt == 3) return run_there;
+    }
 }
 
 TEST(CtrlZOnTheConsole, EndsTheInputAtTheStartOfALineAndIsACharacterElsewhere) {
@@ -443,27 +540,43 @@ TEST(CtrlZOnTheConsole, EndsTheInputAtTheStartOfALineAndIsACharacterElsewhere) {
     }
 }
 
+// The screen once the offset 10, 20 is typed, up to the first point.
+const std::string kScreenUpToTheFirstPoint =
+    "Created by: Kestrin. With Ideas From: Tolvane\n"
+    "Please input x <enter> y <enter>\n"
+    "10\n"
+    "20\n"
+    "Thank You\n"
+    "\n"
+    "\n"
+    " Please input coordinates to compute, in same format as above:\n";
+
 TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
-    const OnConsole run_there = run_on_console("10\n20\nN/A\n1\n2\n\x1a\n", L"ccc");
-    EXPECT_EQ(run_there.screen,
-              "Created by: Kestrin. With Ideas From: Tolvane\n"
-              "Please input x <enter> y <enter>\n"
-              "10\n"
-              "20\n"
-              "Thank You\n"
-              "\n"
-              "\n"
-              " Please input coordinates to compute, in same format as above:\n"
-              "N/A\n"
-              "translate-points: line 3: x: not a number: \"N/A\"\n"
-              "1\n"
-              "2\n"
-              "X = 11.000000 Y= 22.000000\n"
-              "\n"
-              "\n"
-              " Coordinates:\n"
-              "^Z\n");
-    EXPECT_EQ(run_there.outcome.status, 0);
+    // Its output and messages through the console's handle, or through one
+    // opened for writing only.
+    for (const wchar_t* streams : {L"ccc", L"cww"}) {
+        SCOPED_TRACE(utf8(streams));
+        const OnConsole run_there = run_on_console("10\n20\nN/A\n1\n2\n\x1a\n", streams);
+        EXPECT_EQ(run_there.screen, kScreenUpToTheFirstPoint +
+                                        "N/A\n"
+                                        "translate-points: line 3: x: not a number: \"N/A\"\n"
+                                        "1\n"
+                                        "2\n"
+                                        "X = 11.000000 Y= 22.000000\n"
+                                        "\n"
+                                        "\n"
+                                        " Coordinates:\n"
+                                        "^Z\n");
+        EXPECT_EQ(run_there.outcome.status, 0);
+    }
+}
+
+TEST(CtrlCOnTheConsole, EndsTheProgramAtOnceWithTheStatusThatSaysSo) {
+    // Pressed while the program waits for a y ("\x03" is Ctrl-C): nothing
+    // more is printed.
+    const OnConsole run_there = run_on_console("10\n20\n1\n\x03", L"ccc");
+    EXPECT_EQ(run_there.screen, kScreenUpToTheFirstPoint + "1\n");
+    EXPECT_EQ(run_there.outcome.status, STATUS_CONTROL_C_EXIT);
 }
 
 // The system's words for an error as the program gives them: without the
@@ -507,11 +620,15 @@ protected:
     const std::string message_ = "translate-points: write error: " + utf8(text_);
 };
 
+// Through the console's handle, or through one opened for writing only.
 TEST_F(SystemMessages, ReachTheConsoleAsTheSystemsOwnText) {
     const Handle full = full_device();
-    const OnConsole run_there = run_on_console("", L"chc", full.get());
-    EXPECT_EQ(run_there.screen, message_ + "\n");
-    EXPECT_EQ(run_there.outcome.status, 1);
+    for (const wchar_t* streams : {L"chc", L"chw"}) {
+        SCOPED_TRACE(utf8(streams));
+        const OnConsole run_there = run_on_console("", streams, full.get());
+        EXPECT_EQ(run_there.screen, message_ + "\n");
+        EXPECT_EQ(run_there.outcome.status, 1);
+    }
 }
 
 TEST_F(SystemMessages, ReachAFileInUtf8) {
