@@ -7,11 +7,16 @@
 #   windows_pipes_test.sh NAME PROGRAM.exe EMULATOR...
 set -u
 
-opening='Created by: Kestrin. With Ideas From: Tolvane\r\nPlease input x <enter> y <enter> \r\n'
-thanks='Thank You\r\n\r\n\r\n Please input coordinates to compute, in same format as above:\r\n'
-header='\r\n\r\n Coordinates:\r\n'
-first="X = 11.000000 Y= 22.000000 \\r\\n$header"
-second="X = 13.000000 Y= 24.000000 \\r\\n$header"
+# The dialogue's texts, from the program's own source, as printf formats,
+# each line end CR LF, as the Windows program writes it.
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tests/dialogue_texts.sh
+. "$source_dir/tests/dialogue_texts.sh"
+crlf() { printf '%s' "$1" | sed 's/\\n/\\r\\n/g'; }
+opening=$(crlf "$(dialogue_text CreditBanner)$(dialogue_text InputPrompt)")
+thanks=$(crlf "$(dialogue_text ThankYou)$(dialogue_text CoordinatesRequest)")
+first=$(crlf "$(result_line 11.000000 22.000000)")
+second=$(crlf "$(result_line 13.000000 24.000000)")
 
 failed=0
 # expect WHAT FILE PRINTF-FORMAT: the file must hold exactly that text.

@@ -22,7 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "console_io.hpp"
+#include "console_reader.hpp"
+#include "translation_dialogue.hpp"
 #include "windows_programs.hpp"
 
 namespace {
@@ -540,16 +541,25 @@ TEST(CtrlZOnTheConsole, EndsTheInputAtTheStartOfALineAndIsACharacterElsewhere) {
     }
 }
 
+// The program's texts, from its source, as the console's screen shows them:
+// without the blanks at the ends of its lines, which the console host
+// leaves out.
+std::string on_the_screen(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        if (c == '\n') {
+            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        }
+        shown += c;
+    }
+    return shown;
+}
+
 // The screen once the offset 10, 20 is typed, up to the first point.
 const std::string kScreenUpToTheFirstPoint =
-    "Created by: Kestrin. With Ideas From: Tolvane\n"
-    "Please input x <enter> y <enter>\n"
-    "10\n"
-    "20\n"
-    "Thank You\n"
-    "\n"
-    "\n"
-    " Please input coordinates to compute, in same format as above:\n";
+    on_the_screen(std::string(translate_points::kCreditBanner) + std::string(translate_points::kInputPrompt)) +
+    "10\n20\n" +
+    on_the_screen(std::string(translate_points::kThankYou) + std::string(translate_points::kCoordinatesRequest));
 
 TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
     // Its output and messages through the console's handle, or through one
@@ -561,11 +571,11 @@ TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
                                         "N/A\n"
                                         "translate-points: line 3: x: not a number: \"N/A\"\n"
                                         "1\n"
-                                        "2\n"
-                                        "X = 11.000000 Y= 22.000000\n"
-                                        "\n"
-                                        "\n"
-                                        " Coordinates:\n"
+                                        "2\n" +
+                                        on_the_screen(std::string(translate_points::kResultBeforeX) + "11.000000" +
+                                                      std::string(translate_points::kResultBeforeY) + "22.000000" +
+                                                      std::string(translate_points::kResultEnd) +
+                                                      std::string(translate_points::kCoordinatesHeader)) +
                                         "^Z\n");
         EXPECT_EQ(run_there.outcome.status, 0);
     }
@@ -640,15 +650,18 @@ TEST_F(SystemMessages, ReachAFileInUtf8) {
 
 // A process may have no standard input or output at all.
 TEST(MissingStandardHandles, AreReportedAsTheSystemSaysWithStatus1) {
-    const std::string kOpening =
-        "Created by: Kestrin. With Ideas From: Tolvane\r\nPlease input x <enter> y <enter> \r\n";
+    std::string opening;
+    for (const char c : std::string(translate_points::kCreditBanner) + std::string(translate_points::kInputPrompt)) {
+        if (c == '\n') opening += '\r';  // as in a file
+        opening += c;
+    }
     const std::string invalid_handle = utf8(system_text(ERROR_INVALID_HANDLE));
     const Handle input = temporary_file("10\n20\n1\n2\n");
     const Handle output = temporary_file();
     const Handle messages = temporary_file();
 
     EXPECT_EQ(run(in_quotes(kProgram), {nullptr, output.get(), messages.get()}), 1);
-    EXPECT_EQ(contents_of(output.get()), kOpening);
+    EXPECT_EQ(contents_of(output.get()), opening);
     EXPECT_EQ(contents_of(messages.get()), "translate-points: read error: " + invalid_handle + "\r\n");
 
     const Handle more_messages = temporary_file();
