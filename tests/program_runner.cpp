@@ -45,8 +45,9 @@ std::string testing_text(const std::string& text) {
 }
 
 // Where the program finds the library of odd system-call answers: in its
-// environment, and under an emulator in the environment the emulator gives
-// it (a library of the target's in the emulator's own would not load).
+// environment, natively or through the target's own loader, and under an
+// emulator in the environment the emulator gives it (a library of the
+// target's in the emulator's own would not load).
 void preload_system_call_faults(const std::string& faults, const std::string& log) {
     setenv("TRANSLATE_POINTS_FAULTS", faults.c_str(), 1);
     setenv("TRANSLATE_POINTS_FAULTS_LOG", log.c_str(), 1);

@@ -71,7 +71,9 @@ struct Outcome {
 };
 
 // Whether the program runs under an emulator (qemu-user, in a cross build):
-// its peak RSS is then the emulator's and the program's together.
+// its peak RSS is then the emulator's and the program's together.  (A cross
+// build whose programs run natively, through the target's own loader, is
+// not emulated.)
 bool program_is_emulated();
 
 Outcome run(const InputWriter& input, const Options& options = {});
