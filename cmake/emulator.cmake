@@ -3,13 +3,11 @@
 #   cmake -D TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -D LINKING=static -P cmake/emulator.cmake
 # LINKING is "static" for a self-contained program (the archives', the
 # Windows .exe), "dynamic" for one that needs the target's C library (the
-# Debian package's).  Stops, naming the package, where the emulator is
-# missing.
+# Debian package's).  Prints nothing for a static program of a processor
+# that this machine's runs itself (CROSS_RUNS_NATIVELY).  Stops, naming the
+# package, where the emulator is missing.
 cmake_minimum_required(VERSION 3.25)
 include(${TOOLCHAIN_FILE})
-if(NOT CROSS_EMULATOR)
-  missing_packages(${CROSS_EMULATOR_NAME} ${CROSS_EMULATOR_PACKAGE})
-endif()
 if(LINKING STREQUAL "static")
   set(command ${CROSS_EMULATOR})
 elseif(LINKING STREQUAL "dynamic")
@@ -17,5 +15,10 @@ elseif(LINKING STREQUAL "dynamic")
 else()
   message(FATAL_ERROR "LINKING is static or dynamic, not \"${LINKING}\"")
 endif()
-list(JOIN command "\n" command)
-execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${command}")
+if(NOT command AND NOT (CROSS_RUNS_NATIVELY AND LINKING STREQUAL "static"))
+  missing_packages(${CROSS_EMULATOR_NAME} ${CROSS_EMULATOR_PACKAGE})
+endif()
+if(command)
+  list(JOIN command "\n" command)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${command}")
+endif()

@@ -1,7 +1,16 @@
 # A cross build for Linux on another processor with Debian's cross
 # compilers (g++-TRIPLE); tests run under qemu-user.  Included by the
-# toolchain file of each processor, which sets CMAKE_SYSTEM_PROCESSOR,
-# CROSS_DEBIAN_ARCHITECTURE (Debian's name of it) and CROSS_TRIPLE first.
+# toolchain file of each processor, which sets first
+#   CMAKE_SYSTEM_PROCESSOR     the processor as `uname -m` names it there,
+#                              which the archives' names take
+#   CROSS_DEBIAN_ARCHITECTURE  Debian's name of it
+#   CROSS_TRIPLE               the cross toolchain's (/usr/TRIPLE, TRIPLE-g++)
+#   CROSS_QEMU                 qemu-user's name of it, where that is not
+#                              CMAKE_SYSTEM_PROCESSOR
+#   CROSS_RUNS_NATIVELY        where this machine's processor runs the
+#                              target's programs itself: they are started
+#                              through the target's own dynamic loader from
+#                              the cross toolchain, not under qemu-user
 set(CMAKE_SYSTEM_NAME Linux)
 
 include(${CMAKE_CURRENT_LIST_DIR}/required_tools.cmake)
@@ -21,11 +30,27 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-# qemu-user runs the target's programs: CROSS_EMULATOR a statically linked
+# What runs the target's programs here: CROSS_EMULATOR a statically linked
 # one as it is, CMAKE_CROSSCOMPILING_EMULATOR the build's own (the tests'),
 # with the target's C library from the cross toolchain.  The tests need it
 # (see CMakeLists.txt); the packages do not.
-set(CROSS_EMULATOR_NAME qemu-${CMAKE_SYSTEM_PROCESSOR})
+if(CROSS_RUNS_NATIVELY)
+  # A static program needs nothing; a dynamic one names the loader of the
+  # target's own system (/lib/ld-linux.so.2), which is not here: the cross
+  # toolchain's is started in its place, with the cross toolchain's
+  # libraries.
+  set(CROSS_EMULATOR_NAME /usr/${CROSS_TRIPLE}/${CROSS_LOADER})
+  set(CROSS_EMULATOR_PACKAGE libc6-${CROSS_DEBIAN_ARCHITECTURE}-cross)
+  set(CROSS_EMULATOR)
+  if(EXISTS ${CROSS_EMULATOR_NAME})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CROSS_EMULATOR_NAME} --library-path /usr/${CROSS_TRIPLE}/lib)
+  endif()
+  return()
+endif()
+if(NOT CROSS_QEMU)
+  set(CROSS_QEMU ${CMAKE_SYSTEM_PROCESSOR})
+endif()
+set(CROSS_EMULATOR_NAME qemu-${CROSS_QEMU})
 set(CROSS_EMULATOR_PACKAGE qemu-user)
 find_program(CROSS_EMULATOR ${CROSS_EMULATOR_NAME})
 if(CROSS_EMULATOR)

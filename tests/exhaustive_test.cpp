@@ -505,6 +505,22 @@ TEST(Exhaustive, TheFastPathAgreesWithTheGeneralPath) {
     failures.report();
 }
 
+// h 5^k, for h below 2^26 and k up to 22 (5^22 < 2^52), exactly: below 2^78,
+// as two halves of 64 bits (on every target, 32-bit ones too, which have no
+// 128-bit integers).
+struct Halves {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+Halves times_power_of_five(std::uint64_t h, int k) {
+    std::uint64_t power = 1;
+    for (int j = 0; j < k; ++j) power *= 5;
+    const std::uint64_t low_product = h * (power & 0xffffffff);
+    const std::uint64_t high_product = h * (power >> 32);
+    const std::uint64_t low = low_product + (high_product << 32);
+    return {(high_product >> 32) + (low < low_product ? 1 : 0), low};
+}
+
 // Numbers right at and beside the midpoints between floats, where rounding
 // twice can err: quotients w / 10^k with k from 13 to 22 and w just below
 // 2^53, whose double can be the midpoint M itself though they are not, and
@@ -515,11 +531,6 @@ TEST(Exhaustive, TheFastPathAgreesWithTheGeneralPath) {
 // must agree with the general path; and it must take those of at most 19
 // digits whose double is no midpoint, and every integer.
 TEST(Exhaustive, NumbersBesideMidpointsAgreeWithTheGeneralPath) {
-    __extension__ using Wide = unsigned __int128;
-    const auto bit_width = [](Wide n) {
-        const auto high = static_cast<std::uint64_t>(n >> 64);
-        return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(n));
-    };
     Failures failures;
     std::atomic<std::uint64_t> left{0};
     const std::uint64_t checked = on_every_core(1 << 10, 1, [&](std::uint64_t seed, std::uint64_t) {
@@ -542,19 +553,23 @@ TEST(Exhaustive, NumbersBesideMidpointsAgreeWithTheGeneralPath) {
             const std::uint64_t h = (std::uint64_t{1} << 24) | (random() & 0xffffff) | 1;  // odd, 25 bits
             const bool quotient = random() % 2 == 0;
             const int k = quotient ? 13 + static_cast<int>(random() % 10) : 1 + static_cast<int>(random() % 3);
-            Wide power = 1;
-            for (int j = 0; j < k; ++j) power *= 10;
             std::uint64_t nearest = 0;
             if (quotient) {
                 // M = h 2^-s with M 10^k from 2^51 to 2^53: the integer
-                // nearest to h 10^k / 2^s.
-                const Wide scaled = Wide{h} * power;
-                const int s = bit_width(scaled) - 53 + static_cast<int>(random() % 2);
-                nearest = static_cast<std::uint64_t>((scaled + (Wide{1} << (s - 1))) >> s);
+                // nearest to h 10^k / 2^s, that is to p / 2^t for p = h 5^k
+                // and t = s - k (from 2 to 25, as p has 55 to 78 bits).
+                const Halves p = times_power_of_five(h, k);
+                const int width = p.high != 0 ? 64 + std::bit_width(p.high) : std::bit_width(p.low);
+                const int t = width - 53 + static_cast<int>(random() % 2);
+                const std::uint64_t low = p.low + (std::uint64_t{1} << (t - 1));
+                const std::uint64_t high = p.high + (low < p.low ? 1 : 0);
+                nearest = (low >> t) | (high << (64 - t));
             } else {
                 // M = h 2^s from 2^54 to 2^63: the integer nearest to M / 10^k.
-                const Wide m = Wide{h} << (30 + random() % 9);
-                nearest = static_cast<std::uint64_t>((m + power / 2) / power);
+                std::uint64_t power = 1;
+                for (int j = 0; j < k; ++j) power *= 10;
+                const std::uint64_t m = h << (30 + random() % 9);
+                nearest = (m + power / 2) / power;
             }
             for (std::uint64_t w = nearest - 2; w <= nearest + 2; ++w) {
                 const std::string digits = std::to_string(w);

@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -44,9 +46,11 @@ std::string testing_text(const std::string& text) {
     return shown + "\"";
 }
 
-// Where the program finds the library of odd system-call answers: in its
-// environment, and under an emulator in the environment the emulator gives
-// it (a library of the target's in the emulator's own would not load).
+// Where the program finds the library of odd system-call answers (on Linux,
+// whose loader takes LD_PRELOAD): in its environment, natively or through
+// the target's own loader, and under an emulator in the environment the
+// emulator gives it (a library of the target's in the emulator's own would
+// not load).
 void preload_system_call_faults(const std::string& faults, const std::string& log) {
     setenv("TRANSLATE_POINTS_FAULTS", faults.c_str(), 1);
     setenv("TRANSLATE_POINTS_FAULTS_LOG", log.c_str(), 1);
@@ -57,6 +61,20 @@ void preload_system_call_faults(const std::string& faults, const std::string& lo
     }
     // The sanitizers' runtime wants to be loaded first, before the library.
     setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+}
+
+// In the child: descriptor fd on /dev/full, which takes no byte (Linux has
+// it; macOS does not).  Where it cannot be opened, the child ends with
+// status 127, saying why on the runner's pipe of its messages, so that the
+// test fails for it and does not run the program on the test's own output.
+void on_dev_full(int fd, int messages) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) {
+        const std::string why = std::string("program_runner: /dev/full: ") + std::strerror(errno) + "\n";
+        [[maybe_unused]] const ssize_t said = write(messages, why.data(), why.size());
+        _exit(127);
+    }
+    dup2(full, fd);
 }
 
 // A temporary file holding text, open for reading.
@@ -97,6 +115,9 @@ namespace {
 Outcome run(const InputWriter& input, int input_file, const Options& options) {
     // A program that stops reading must not take the test down with it.
     signal(SIGPIPE, SIG_IGN);
+#if !defined(__linux__)
+    check(options.system_call_faults.empty(), "odd answers of the system calls are given on Linux only");
+#endif
     int in[2];
     int out[2];
     int err[2];
@@ -127,7 +148,7 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
             dup2(err[1], STDERR_FILENO);
             break;
         case Stderr::kDevFull:
-            dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), STDERR_FILENO);
+            on_dev_full(STDERR_FILENO, err[1]);
             break;
         case Stderr::kClosed:
             close(STDERR_FILENO);
@@ -139,7 +160,7 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
             dup2(out[1], STDOUT_FILENO);
             break;
         case Stdout::kDevFull:
-            dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
+            on_dev_full(STDOUT_FILENO, err[1]);
             break;
         case Stdout::kClosed:
             close(STDOUT_FILENO);
@@ -213,7 +234,11 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
     writer.join();
     rusage usage{};
     wait4(child, &outcome.wait_status, 0, &usage);
-    outcome.peak_rss_kib = usage.ru_maxrss;
+#if defined(__APPLE__)
+    outcome.peak_rss_kib = usage.ru_maxrss / 1024;  // in bytes on macOS
+#else
+    outcome.peak_rss_kib = usage.ru_maxrss;  // in KiB on Linux
+#endif
     if (hung) {
         if (!options.system_call_faults.empty()) unlink(log);
         throw std::runtime_error("the program hangs: killed after " + std::to_string(limit.count()) + " ms");

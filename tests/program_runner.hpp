@@ -33,6 +33,7 @@ std::chrono::milliseconds time_limit(std::chrono::milliseconds native);
 inline constexpr std::chrono::milliseconds kUsualTimeLimit{10'000};
 
 enum class Stdin { kPipe, kFile, kClosed };
+// kDevFull: /dev/full, which Linux has (the run fails where it is missing).
 enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader };
 enum class Stderr { kPipe, kDevFull, kClosed };
 
@@ -47,7 +48,8 @@ struct Options {
     // Standard output is read a little at a time, with pauses.
     bool slow_reader = false;
     // Odd answers of the system calls (tests/system_call_faults.cpp), as
-    // TRANSLATE_POINTS_FAULTS takes them; none where empty.
+    // TRANSLATE_POINTS_FAULTS takes them; none where empty.  On Linux only,
+    // whose dynamic loader takes LD_PRELOAD.
     std::string system_call_faults;
     std::vector<std::string> arguments;
     // Standard output beyond this many bytes is read but not kept.
@@ -71,7 +73,9 @@ struct Outcome {
 };
 
 // Whether the program runs under an emulator (qemu-user, in a cross build):
-// its peak RSS is then the emulator's and the program's together.
+// its peak RSS is then the emulator's and the program's together.  (A cross
+// build whose programs run natively, through the target's own loader, is
+// not emulated.)
 bool program_is_emulated();
 
 Outcome run(const InputWriter& input, const Options& options = {});

@@ -34,10 +34,10 @@ int exit_status(const Outcome& outcome) {
 }
 
 // What the program does with each kind of descriptor it may be given: its
-// input through a pipe, from a file, or none; its output through a pipe, on
-// a full device, nowhere, or closed with an error; its messages the same.
-// (The dialogue itself, which the descriptors pass through unchanged, is
-// tested over memory.)
+// input through a pipe, from a file, or none; its output through a pipe,
+// nowhere, and on Linux on a full device or closed with an error; its
+// messages the same.  (The dialogue itself, which the descriptors pass
+// through unchanged, is tested over memory.)
 TEST(ProgramThroughPipes, EachKindOfDescriptorGivesItsOutcome) {
     const std::string points = "10\n20\n1\n2\n3\n4\n";
     const std::string all = kOpening + kAcknowledgement + kFirstResult + kSecondResult;
@@ -70,19 +70,21 @@ TEST(ProgramThroughPipes, EachKindOfDescriptorGivesItsOutcome) {
          kOpening + kAcknowledgement + kFirstResult, incomplete, 1},
         {"no input", points, options(Stdin::kClosed, Stdout::kPipe, Stderr::kPipe), kOpening,
          "translate-points: read error: " + std::string(std::strerror(EBADF)) + "\n", 1},
-        {"output on a full device", points, options(Stdin::kPipe, Stdout::kDevFull, Stderr::kPipe), "",
-         "translate-points: write error: " + std::string(std::strerror(ENOSPC)) + "\n", 1},
         {"no output", points, options(Stdin::kPipe, Stdout::kClosed, Stderr::kPipe), "",
          "translate-points: write error: " + std::string(std::strerror(EBADF)) + "\n", 1},
+        {"messages delivered", refused, options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe),
+         kOpening + kAcknowledgement + kFirstResult, refused_message, 0},
+#if defined(__linux__)  // /dev/full, and odd answers through LD_PRELOAD
+        {"output on a full device", points, options(Stdin::kPipe, Stdout::kDevFull, Stderr::kPipe), "",
+         "translate-points: write error: " + std::string(std::strerror(ENOSPC)) + "\n", 1},
         {"output whose close fails", points,
          options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe, "close_stdout=" + std::to_string(EIO)), all,
          "translate-points: write error: " + std::string(std::strerror(EIO)) + "\n", 1},
         {"output whose close is interrupted, which closes it all the same", points,
          options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe, "close_stdout=" + std::to_string(EINTR)), all, "", 0},
-        {"messages delivered", refused, options(Stdin::kPipe, Stdout::kPipe, Stderr::kPipe),
-         kOpening + kAcknowledgement + kFirstResult, refused_message, 0},
         {"messages on a full device", refused, options(Stdin::kPipe, Stdout::kPipe, Stderr::kDevFull),
          kOpening + kAcknowledgement + kFirstResult, "", 1},
+#endif
         {"messages with nowhere to go", refused, options(Stdin::kPipe, Stdout::kPipe, Stderr::kClosed),
          kOpening + kAcknowledgement + kFirstResult, "", 1},
         {"no message, and nowhere for one", points, options(Stdin::kPipe, Stdout::kPipe, Stderr::kClosed), all, "", 0},
@@ -140,6 +142,7 @@ std::string busy_input() {
     return input + "7\n";
 }
 
+#if defined(__linux__)  // odd answers through LD_PRELOAD
 TEST(ProgramOnABusySystem, OddAnswersOfTheSystemCallsChangeNothing) {
     const std::string input = busy_input();
     const Outcome plain = program_runner::run(input);
@@ -167,6 +170,7 @@ TEST(ProgramOnABusySystem, OddAnswersOfTheSystemCallsChangeNothing) {
         EXPECT_EQ(exit_status(run), 1);
     }
 }
+#endif
 
 TEST(ProgramOnABusySystem, ANonBlockingOutputReadSlowlyGetsEveryByte) {
     const std::string input = busy_input();
