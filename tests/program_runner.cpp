@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "program_command.hpp"
 
 namespace program_runner {
@@ -27,23 +29,6 @@ namespace {
 
 void check(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
-}
-
-// Text with its control characters escaped, for a message.
-std::string testing_text(const std::string& text) {
-    std::string shown = "\"";
-    for (const char c : text) {
-        if (c == '\r') {
-            shown += "\\r";
-        } else if (c == '\n') {
-            shown += "\\n";
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            shown += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    return shown + "\"";
 }
 
 // Where the program finds the library of odd system-call answers (on Linux,
@@ -303,8 +288,9 @@ const std::string& Terminal::wait_for(const std::string& tail) {
     };
     const auto limit = time_limit(kUsualTimeLimit);
     if (!read_until(ends_with_tail, std::chrono::steady_clock::now() + limit)) {
-        throw std::runtime_error("the program hangs: no " + testing_text(tail) + " within " +
-                                 std::to_string(limit.count()) + " ms; the screen shows " + testing_text(screen_));
+        throw std::runtime_error("the program hangs: no " + testing::PrintToString(tail) + " within " +
+                                 std::to_string(limit.count()) + " ms; the screen shows " +
+                                 testing::PrintToString(screen_));
     }
     return screen_;
 }
