@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue_texts.hpp"
 #include "memory_console.hpp"
 #include "number_reading.hpp"
 #include "translation_dialogue.hpp"
@@ -46,7 +47,7 @@ std::string_view next_line(std::string_view& input) {
 // when it starts with a number whose sum with the value's offset is finite.
 Expected model(std::string_view input) {
     static constexpr const char* kNames[] = {"offset x", "offset y", "x", "y"};
-    Expected expected{std::string(tp::kCreditBanner) + std::string(tp::kInputPrompt), "", 0};
+    Expected expected{tp::dialogue_texts::kOpening, "", 0};
     if (input.starts_with("\xef\xbb\xbf")) input.remove_prefix(3);
     float values[4] = {};
     int awaited = 0;  // 0 offset x, 1 offset y, 2 x, 3 y
@@ -73,11 +74,10 @@ Expected model(std::string_view input) {
         }
         values[awaited] = value;
         if (awaited == 1) {
-            expected.output += std::string(tp::kThankYou) + std::string(tp::kCoordinatesRequest);
+            expected.output += tp::dialogue_texts::kAcknowledgement;
         } else if (awaited == 3) {
-            expected.output += std::string(tp::kResultBeforeX) + printed(values[2] + values[0]) +
-                               std::string(tp::kResultBeforeY) + printed(values[3] + values[1]) +
-                               std::string(tp::kResultEnd) + std::string(tp::kCoordinatesHeader);
+            expected.output +=
+                tp::dialogue_texts::result(printed(values[2] + values[0]), printed(values[3] + values[1]));
         }
         awaited = awaited == 3 ? 2 : awaited + 1;
     }

@@ -9,22 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "translation_dialogue.hpp"
-
 namespace program_runner {
-
-// The dialogue's texts, from the program's own source.
-inline const std::string kOpening =
-    std::string(translate_points::kCreditBanner) + std::string(translate_points::kInputPrompt);
-inline const std::string kAcknowledgement =
-    std::string(translate_points::kThankYou) + std::string(translate_points::kCoordinatesRequest);
-inline const std::string kHeader = std::string(translate_points::kCoordinatesHeader);
-// The result line of x and y, as printf's "%f" prints them, and the header
-// after it.
-inline std::string result(const std::string& x, const std::string& y) {
-    return std::string(translate_points::kResultBeforeX) + x + std::string(translate_points::kResultBeforeY) + y +
-           std::string(translate_points::kResultEnd) + kHeader;
-}
 
 // How long a run of the program, or a wait in a terminal, may take before
 // the program is taken to hang: a few seconds natively, more under an

@@ -11,22 +11,24 @@
 #include <string>
 #include <thread>
 
+#include "dialogue_texts.hpp"
 #include "program_runner.hpp"
 
 namespace {
 
-using program_runner::kAcknowledgement;
-using program_runner::kHeader;
-using program_runner::kOpening;
 using program_runner::Options;
 using program_runner::Outcome;
 using program_runner::Stderr;
 using program_runner::Stdin;
 using program_runner::Stdout;
 using program_runner::Terminal;
+using translate_points::dialogue_texts::kAcknowledgement;
+using translate_points::dialogue_texts::kHeader;
+using translate_points::dialogue_texts::kOpening;
+using translate_points::dialogue_texts::result;
 
-const std::string kFirstResult = program_runner::result("11.000000", "22.000000");
-const std::string kSecondResult = program_runner::result("13.000000", "24.000000");
+const std::string kFirstResult = result("11.000000", "22.000000");
+const std::string kSecondResult = result("13.000000", "24.000000");
 
 int exit_status(const Outcome& outcome) {
     EXPECT_TRUE(WIFEXITED(outcome.wait_status)) << "wait status " << outcome.wait_status;
@@ -238,10 +240,10 @@ TEST(ProgramInATerminal, WhatFollowsALineHandedOverWithoutItsEndStartsOnALineOfI
         int status;
     } cases[] = {
         {"", "7", "7\ntranslate-points: input ended before y: the pair is incomplete\n", 1},
-        {"1\n", "7", "1\n7\n" + program_runner::result("11.000000", "27.000000"), 0},
+        {"1\n", "7", "1\n7\n" + result("11.000000", "27.000000"), 0},
         // The result comes before the input ends: the program is waiting
         // for the next x when the second key is typed.
-        {"1\n", "7 ", "1\n7 \n" + program_runner::result("11.000000", "27.000000"), 0},
+        {"1\n", "7 ", "1\n7 \n" + result("11.000000", "27.000000"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

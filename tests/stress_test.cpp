@@ -11,14 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue_texts.hpp"
 #include "program_runner.hpp"
 
 namespace {
 
-using program_runner::kAcknowledgement;
-using program_runner::kHeader;
-using program_runner::kOpening;
 using program_runner::Outcome;
+using translate_points::dialogue_texts::kAcknowledgement;
+using translate_points::dialogue_texts::kHeader;
+using translate_points::dialogue_texts::kOpening;
+using translate_points::dialogue_texts::result;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
@@ -70,7 +72,7 @@ TEST(Stress, HugeLinesStreamThroughInLittleMemory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome run = program_runner::run(c.input, long_run());
-        EXPECT_EQ(run.out, kOpening + kAcknowledgement + program_runner::result("11.000000", "22.000000"));
+        EXPECT_EQ(run.out, kOpening + kAcknowledgement + result("11.000000", "22.000000"));
         EXPECT_EQ(run.err, c.err);
         ASSERT_TRUE(WIFEXITED(run.wait_status));
         EXPECT_EQ(WEXITSTATUS(run.wait_status), 0);

@@ -9,18 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "dialogue_texts.hpp"
 #include "memory_console.hpp"
 
 namespace translate_points {
 namespace {
 
-const std::string kOpening = std::string(kCreditBanner) + std::string(kInputPrompt);
-const std::string kAcknowledgement = std::string(kThankYou) + std::string(kCoordinatesRequest);
-
-std::string result(const std::string& x, const std::string& y) {
-    return std::string(kResultBeforeX) + x + std::string(kResultBeforeY) + y + std::string(kResultEnd) +
-           std::string(kCoordinatesHeader);
-}
+using dialogue_texts::kAcknowledgement;
+using dialogue_texts::kOpening;
+using dialogue_texts::result;
 
 // What printf("%f") prints for value: the reference for large results.
 std::string printed(float value) {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "console_reader.hpp"
-#include "translation_dialogue.hpp"
+#include "dialogue_texts.hpp"
 #include "windows_programs.hpp"
 
 namespace {
@@ -556,10 +556,8 @@ std::string on_the_screen(std::string_view text) {
 }
 
 // The screen once the offset 10, 20 is typed, up to the first point.
-const std::string kScreenUpToTheFirstPoint =
-    on_the_screen(std::string(translate_points::kCreditBanner) + std::string(translate_points::kInputPrompt)) +
-    "10\n20\n" +
-    on_the_screen(std::string(translate_points::kThankYou) + std::string(translate_points::kCoordinatesRequest));
+const std::string kScreenUpToTheFirstPoint = on_the_screen(translate_points::dialogue_texts::kOpening) + "10\n20\n" +
+                                             on_the_screen(translate_points::dialogue_texts::kAcknowledgement);
 
 TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
     // Its output and messages through the console's handle, or through one
@@ -567,16 +565,13 @@ TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
     for (const wchar_t* streams : {L"ccc", L"cww"}) {
         SCOPED_TRACE(utf8(streams));
         const OnConsole run_there = run_on_console("10\n20\nN/A\n1\n2\n\x1a\n", streams);
-        EXPECT_EQ(run_there.screen, kScreenUpToTheFirstPoint +
-                                        "N/A\n"
-                                        "translate-points: line 3: x: not a number: \"N/A\"\n"
-                                        "1\n"
-                                        "2\n" +
-                                        on_the_screen(std::string(translate_points::kResultBeforeX) + "11.000000" +
-                                                      std::string(translate_points::kResultBeforeY) + "22.000000" +
-                                                      std::string(translate_points::kResultEnd) +
-                                                      std::string(translate_points::kCoordinatesHeader)) +
-                                        "^Z\n");
+        EXPECT_EQ(run_there.screen,
+                  kScreenUpToTheFirstPoint +
+                      "N/A\n"
+                      "translate-points: line 3: x: not a number: \"N/A\"\n"
+                      "1\n"
+                      "2\n" +
+                      on_the_screen(translate_points::dialogue_texts::result("11.000000", "22.000000")) + "^Z\n");
         EXPECT_EQ(run_there.outcome.status, 0);
     }
 }
@@ -651,7 +646,7 @@ TEST_F(SystemMessages, ReachAFileInUtf8) {
 // A process may have no standard input or output at all.
 TEST(MissingStandardHandles, AreReportedAsTheSystemSaysWithStatus1) {
     std::string opening;
-    for (const char c : std::string(translate_points::kCreditBanner) + std::string(translate_points::kInputPrompt)) {
+    for (const char c : translate_points::dialogue_texts::kOpening) {
         if (c == '\n') opening += '\r';  // as in a file
         opening += c;
     }
