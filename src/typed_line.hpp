@@ -61,7 +61,7 @@ private:
 
     ByteSink& sink_;
     TypedLine& typed_line_;
-    bool on_terminal_;
+    bool on_terminal_;  // asked once, as each ask may be a system call
 };
 
 }  // namespace translate_points
