@@ -77,10 +77,15 @@ int file_holding(const std::string& text) {
     return fd;
 }
 
-// Starts the program, with arguments, in this (child) process.
+// Starts the program, with arguments, in this (child) process: the one
+// built beside the tests, or the one that TRANSLATE_POINTS_PROGRAM names (an
+// installed or unpacked build), started the same way.
 [[noreturn]] void exec_program(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const char* word : kProgramCommand) argv.push_back(const_cast<char*>(word));
+    if (char* tested = std::getenv("TRANSLATE_POINTS_PROGRAM"); tested != nullptr && *tested != '\0') {
+        argv.back() = tested;
+    }
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());

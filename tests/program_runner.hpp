@@ -1,4 +1,5 @@
-// Runs the built translate-points as a child process, the way a shell does,
+// Runs the built translate-points (or the program that the environment's
+// TRANSLATE_POINTS_PROGRAM names) as a child process, the way a shell does,
 // with its input fed from a thread and both outputs read as they come.  A
 // program that runs past its time limit is killed, and the run throws: the
 // program hung.
