@@ -1,7 +1,8 @@
 # What is installed, and, in the builds of the package-* presets
-# (RELEASE_PACKAGES), the target "packages", which makes the release
-# packages of it with packaging/make_packages: a Debian package and a tar.gz
-# on Linux, a zip on Windows.
+# (RELEASE_PACKAGES), the target "packages", which makes the portable
+# release packages of it with packaging/make_packages: a tar.gz on Linux, a
+# zip on Windows.  (The Debian package installs the build as it is, from
+# debian/.)
 
 # The parts that are installed, each a component:
 #   program           the program (on Windows beside README.txt and LICENSE.txt);
@@ -54,28 +55,17 @@ if(NOT RELEASE_PACKAGES)
   return()
 endif()
 
-# The packaging tools, and, for the Debian package, the Debian name of the
-# target's architecture (the toolchain file's in a cross build, else dpkg's
-# name of this machine's) and, in a cross build, where the target's
-# libraries are, for the Depends.
+# The packaging tools, and the name of the archives' system
+# (linux-x86_64, windows-x86_64 and the like).
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" archive_system)
-set(debian_arguments)
 if(WIN32)
   require_program(ZIP zip zip)
 else()
   require_program(TAR tar tar)
-  require_program(DPKG_DEB dpkg-deb dpkg)
-  require_program(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
-  if(CROSS_DEBIAN_ARCHITECTURE)
-    set(debian_arguments ${CROSS_DEBIAN_ARCHITECTURE} /usr/${CROSS_TRIPLE}/lib)
-  else()
-    execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE debian_arguments
-                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  endif()
 endif()
 add_custom_target(packages
   COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND} bash ${PROJECT_SOURCE_DIR}/packaging/make_packages
-          ${CMAKE_BINARY_DIR} ${BUILD_VERSION} ${BUILD_DATE} ${archive_system} ${debian_arguments}
+          ${CMAKE_BINARY_DIR} ${BUILD_VERSION} ${BUILD_DATE} ${archive_system}
   VERBATIM)
 add_dependencies(packages translate-points)
 if(NOT WIN32)
