@@ -19,8 +19,10 @@ inline constexpr std::chrono::milliseconds kUsualTimeLimit{10'000};
 
 enum class Stdin { kPipe, kFile, kClosed };
 // kDevFull: /dev/full, which Linux has (the run fails where it is missing).
-enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader };
-enum class Stderr { kPipe, kDevFull, kClosed };
+// kFile: a file, read into Outcome::out once the program has ended.
+enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader, kFile };
+// kWithStdout: the same descriptor as standard output, as 2>&1 gives.
+enum class Stderr { kPipe, kDevFull, kClosed, kWithStdout };
 
 struct Options {
     Stdin in = Stdin::kPipe;  // a file holds the whole input
