@@ -100,6 +100,23 @@ TEST(ProgramThroughPipes, EachKindOfDescriptorGivesItsOutcome) {
     }
 }
 
+// Where standard output and error are one file or pipe (2>&1), a message
+// stands after the output that came before its line, though that output is
+// still in the program's buffer when the line is read.
+TEST(ProgramThroughPipes, AMessageStandsInPlaceInOutputThatTakesBoth) {
+    const std::string expected = kOpening + kAcknowledgement + kFirstResult +
+                                 "translate-points: line 5: x: not a number: \"abc\"\n" + kSecondResult;
+    for (const Stdout out : {Stdout::kPipe, Stdout::kFile}) {
+        SCOPED_TRACE(out == Stdout::kPipe ? "a pipe" : "a file");
+        Options options;
+        options.out = out;
+        options.err = Stderr::kWithStdout;
+        const Outcome run = program_runner::run("10\n20\n1\n2\nabc\n3\n4\n", options);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(exit_status(run), 0);
+    }
+}
+
 TEST(ProgramThroughPipes, WaitsForSlowInputOnANonBlockingDescriptor) {
     Options options;
     options.nonblocking_stdin = true;
