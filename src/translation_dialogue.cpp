@@ -180,8 +180,8 @@ void print_result_line_and_header(ConsoleWriter& output, float translated_x, flo
     output.commit(out);
 }
 
-// Whether a read met the end of the input: once a run, after any number of
-// points, so the translation cycle is laid out for going on.
+// Whether a read met the end of the input, as it does once a run, after any
+// number of points: the cycle is expected to go on.
 bool ended(const std::optional<float>& read) { return __builtin_expect_with_probability(!read, 0, 0.9999999); }
 
 // The dialogue itself, until the input ends: returns the value it was
