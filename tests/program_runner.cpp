@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -270,10 +271,17 @@ Outcome run(const std::string& input, const Options& options) {
     return run([&input](const auto& write_all) { write_all(input); }, -1, options);
 }
 
-Terminal::Terminal() {
+Terminal::Terminal(bool echo) {
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     check(child_ >= 0, "forkpty");
-    if (child_ == 0) exec_program({});
+    if (child_ == 0) {
+        termios modes{};
+        if (!echo && tcgetattr(STDIN_FILENO, &modes) == 0) {
+            modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        }
+        exec_program({});
+    }
 }
 
 Terminal::~Terminal() {

@@ -68,10 +68,11 @@ bool program_is_emulated();
 Outcome run(const InputWriter& input, const Options& options = {});
 Outcome run(const std::string& input, const Options& options = {});
 
-// Keys typed at a pseudo-terminal, and the screen read back.
+// Keys typed at a pseudo-terminal, and the screen read back; echo: whether
+// the terminal echoes what is typed, as terminals do unless told not to.
 class Terminal {
 public:
-    Terminal();
+    explicit Terminal(bool echo = true);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
