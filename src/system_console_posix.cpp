@@ -1,6 +1,8 @@
 // Standard input and output over the POSIX file descriptors 0, 1 and 2.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +24,13 @@ void wait_until_ready(int fd, short events) {
     pollfd entry{fd, events, 0};
     while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
     }
+}
+
+// The terminal that fd is on, told by its device, or kNoTerminal.
+TerminalId terminal_of(int fd) {
+    struct stat status {};
+    if (::isatty(fd) != 1 || ::fstat(fd, &status) != 0) return kNoTerminal;
+    return static_cast<TerminalId>(status.st_rdev) + 1;  // a device number may be 0
 }
 
 // A pipe of a megabyte in place of the usual 64 KiB, where the descriptor is
@@ -55,7 +64,13 @@ public:
         }
     }
 
-    [[nodiscard]] bool echoes_typing() const override { return ::isatty(fd_) == 1; }
+    // Asked of the terminal itself: with its echo off (as scripts and
+    // password prompts turn it off), typing leaves no text on the screen.
+    [[nodiscard]] TerminalId echoing_terminal() const override {
+        termios modes{};
+        if (::tcgetattr(fd_, &modes) != 0 || (modes.c_lflag & ECHO) == 0) return kNoTerminal;
+        return terminal_of(fd_);
+    }
 
 private:
     int fd_;
@@ -90,7 +105,7 @@ public:
         throw io_error(IoError::Kind::kWrite, errno);
     }
 
-    [[nodiscard]] bool is_terminal() const override { return ::isatty(fd_) == 1; }
+    [[nodiscard]] TerminalId terminal() const override { return terminal_of(fd_); }
 
 private:
     int fd_;

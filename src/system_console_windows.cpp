@@ -231,7 +231,8 @@ public:
         if (FlushFileBuffers(handle_) == 0) throw IoError{IoError::Kind::kWrite, reason_of(GetLastError())};
     }
 
-    [[nodiscard]] bool is_terminal() const override { return kind_ == HandleKind::kConsole; }
+    // A process has one console at most.
+    [[nodiscard]] TerminalId terminal() const override { return kind_ == HandleKind::kConsole ? 1 : kNoTerminal; }
 
 private:
     void write_to_console(std::string_view bytes) {

@@ -218,7 +218,7 @@ AwaitedValue converse(const ConsoleReader& reader, ConsoleWriter& output, Number
 }  // namespace
 
 int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics, BufferCapacities capacities) {
-    TypedLine typed_line(input.echoes_typing());
+    TypedLine typed_line(input.echoing_terminal());
     AfterTypedLine output_sink(output, typed_line);
     AfterTypedLine diagnostics_sink(diagnostics, typed_line);
     ConsoleWriter writer(output_sink, capacities.output);

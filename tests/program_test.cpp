@@ -284,4 +284,24 @@ TEST(ProgramInATerminal, WhatFollowsALineHandedOverWithoutItsEndStartsOnALineOfI
     }
 }
 
+// With its echo off, as scripts and password prompts turn it off, the
+// terminal shows nothing of the typing: a line handed over without its end
+// leaves the cursor where it was, and the result follows with no empty line.
+TEST(ProgramInATerminal, WithEchoOffALineHandedOverWithoutItsEndAddsNoLineEnd) {
+    Terminal terminal(false);
+    terminal.wait_for(on_screen(kOpening));
+    terminal.type("10\n20\n");
+    const std::string after_offset = kOpening + kAcknowledgement;
+    terminal.wait_for(on_screen(after_offset));
+    terminal.type("1\n");
+    terminal.type("2 j\x04");  // the end-of-file key hands over "2 j"
+    const std::string after_point = after_offset + kFirstResult;
+    EXPECT_EQ(terminal.wait_for(on_screen(after_point)), on_screen(after_point));
+    terminal.type("\n\x04");  // Enter, then the end of the input
+    const int status = terminal.wait_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(terminal.after_pause(std::chrono::milliseconds(100)), on_screen(after_point));
+}
+
 }  // namespace

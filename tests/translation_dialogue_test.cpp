@@ -246,66 +246,73 @@ TEST(TranslationDialogue, OutputAfterTypingInsideALineStartsOnALineOfItsOwn) {
     const std::string after_offset = kOpening + kAcknowledgement;
     const std::string incomplete = "translate-points: input ended before y: the pair is incomplete\n";
     const std::string first = result("11.000000", "27.000000");
+    // The terminals: the one typed at, which echoes the typing, and another.
+    constexpr TerminalId kTyping = 1;
+    constexpr TerminalId kAnother = 2;
+    constexpr TerminalId kNone = kNoTerminal;
     const struct {
         std::vector<std::string> reads;  // as a terminal hands them over (Ctrl-D ends one inside a line)
-        bool typed;
-        bool screen_on_terminal;
-        bool messages_on_terminal;
+        TerminalId typed_at;
+        TerminalId screen;
+        TerminalId messages;
         std::string output;
-        std::string messages;
+        std::string messages_shown;
     } cases[] = {
         // Whatever shows next starts on a line of its own: a message, a
         // result line, the acknowledgement.
-        {{"10\n", "20\n", "7"}, true, true, true, after_offset, "\n" + incomplete},
-        {{"10\n", "20\n", "1\n", "7"}, true, true, true, after_offset + "\n" + first, ""},
+        {{"10\n", "20\n", "7"}, kTyping, kTyping, kTyping, after_offset, "\n" + incomplete},
+        {{"10\n", "20\n", "1\n", "7"}, kTyping, kTyping, kTyping, after_offset + "\n" + first, ""},
         {{"10\n", "20\n", "abc"},
-         true,
-         true,
-         true,
+         kTyping,
+         kTyping,
+         kTyping,
          after_offset,
          "\ntranslate-points: line 3: x: not a number: \"abc\"\n"},
-        {{"10\n", "20"}, true, true, true, kOpening + "\n" + kAcknowledgement, ""},
+        {{"10\n", "20"}, kTyping, kTyping, kTyping, kOpening + "\n" + kAcknowledgement, ""},
         // The same where typing goes on after it: the line end comes once.
         {{"10\n", "20\n", "1\n", "7 ", "\n", "3\n", "4\n"},
-         true,
-         true,
-         true,
+         kTyping,
+         kTyping,
+         kTyping,
          after_offset + "\n" + first + result("13.000000", "24.000000"),
          ""},
         // At the end, for whatever shows after the program.
         {{"10\n", "20\n", "1\n", "2\n", "  "},
-         true,
-         true,
-         true,
+         kTyping,
+         kTyping,
+         kTyping,
          after_offset + result("11.000000", "22.000000") + "\n",
          ""},
-        // Only where the text shows: the screen in a file, the messages on
-        // the terminal.
-        {{"10\n", "20\n", "7"}, true, false, true, after_offset, "\n" + incomplete},
-        {{"10\n", "20\n", "1\n", "7"}, true, false, true, after_offset + first, "\n"},
-        {{"10\n", "20\n", "7"}, true, false, false, after_offset, incomplete},
+        // Only on the terminal typed at: not in a file, nor on another
+        // terminal, where the cursor did not move; there the line end comes
+        // at the end, or before the next output that shows where it did.
+        {{"10\n", "20\n", "7"}, kTyping, kNone, kTyping, after_offset, "\n" + incomplete},
+        {{"10\n", "20\n", "1\n", "7"}, kTyping, kNone, kTyping, after_offset + first, "\n"},
+        {{"10\n", "20\n", "7"}, kTyping, kNone, kNone, after_offset, incomplete},
+        {{"10\n", "20\n", "7"}, kTyping, kTyping, kAnother, after_offset + "\n", incomplete},
+        {{"10\n", "20\n", "1\n", "7"}, kTyping, kAnother, kTyping, after_offset + first, "\n"},
         // Nothing to end: the line was ended, by the Enter key or by typing
-        // the rest of it, or not typed.
-        {{"10\n", "20\n", "7\n"}, true, true, true, after_offset, incomplete},
-        {{"10\n", "2", "0\n", "7\n"}, true, true, true, after_offset, incomplete},
-        {{"10\n20\n7"}, false, true, true, after_offset, incomplete},
+        // the rest of it, or not typed, or typed where the terminal does not
+        // echo it.
+        {{"10\n", "20\n", "7\n"}, kTyping, kTyping, kTyping, after_offset, incomplete},
+        {{"10\n", "2", "0\n", "7\n"}, kTyping, kTyping, kTyping, after_offset, incomplete},
+        {{"10\n20\n7"}, kNone, kTyping, kTyping, after_offset, incomplete},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.reads) + (c.typed ? " typed" : "") +
-                     (c.screen_on_terminal ? ", screen" : "") +
-                     (c.messages_on_terminal ? ", messages on the terminal" : ""));
+        SCOPED_TRACE(testing::PrintToString(c.reads) + " typed at " + std::to_string(c.typed_at) + ", screen on " +
+                     std::to_string(c.screen) + ", messages on " + std::to_string(c.messages));
         std::string input;
         std::vector<std::size_t> pieces;
         for (const std::string& read : c.reads) {
             input += read;
             pieces.push_back(read.size());
         }
-        MemorySource typed(input, pieces, c.typed);
-        MemorySink output(c.screen_on_terminal);
-        MemorySink diagnostics(c.messages_on_terminal);
+        MemorySource typed(input, pieces, c.typed_at);
+        MemorySink output(c.screen);
+        MemorySink diagnostics(c.messages);
         run_translation_dialogue(typed, output, diagnostics);
         EXPECT_EQ(output.text, c.output);
-        EXPECT_EQ(diagnostics.text, c.messages);
+        EXPECT_EQ(diagnostics.text, c.messages_shown);
     }
 }
 
