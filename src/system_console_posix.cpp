@@ -49,7 +49,7 @@ void widen_pipe(int fd) {
 // retried, and a descriptor left in non-blocking mode is waited on.
 class FdSource final : public ByteSource {
 public:
-    explicit FdSource(int fd) : fd_(fd) { widen_pipe(fd); }
+    explicit FdSource(int fd) : fd_(fd) {}
 
     std::size_t read_some(char* into, std::size_t capacity) override {
         for (;;) {
@@ -78,7 +78,7 @@ private:
 
 class FdSink final : public ByteSink {
 public:
-    explicit FdSink(int fd) : fd_(fd) { widen_pipe(fd); }
+    explicit FdSink(int fd) : fd_(fd) {}
 
     void write_all(std::string_view bytes) override {
         while (!bytes.empty()) {
@@ -112,6 +112,12 @@ private:
 };
 
 }  // namespace
+
+// The messages are a line now and then: their pipe stays as it is.
+void set_up_console() {
+    widen_pipe(STDIN_FILENO);
+    widen_pipe(STDOUT_FILENO);
+}
 
 ByteSource& standard_input() {
     static FdSource source(STDIN_FILENO);

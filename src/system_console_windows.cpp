@@ -321,8 +321,9 @@ BOOL WINAPI end_on_interrupt(DWORD event) {
 
 }  // namespace
 
+void set_up_console() { SetConsoleCtrlHandler(end_on_interrupt, TRUE); }
+
 ByteSource& standard_input() {
-    [[maybe_unused]] static const bool interrupt_key_handled = SetConsoleCtrlHandler(end_on_interrupt, TRUE) != 0;
     static HandleSource source(STD_INPUT_HANDLE);
     return source;
 }
