@@ -14,6 +14,7 @@
 #include "dialogue_texts.hpp"
 #include "memory_console.hpp"
 #include "number_reading.hpp"
+#include "scan_number.hpp"
 #include "translation_dialogue.hpp"
 
 namespace tp = translate_points;

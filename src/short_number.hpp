@@ -14,7 +14,7 @@
 //   - up to 19 digits, or with an exponent (w < 2^53, |k| <= 22): the same
 //     double division or product, unless it lands on a midpoint between two
 //     floats, and any integer of up to 19 digits converted (rounded).
-// read_short_number gives the same end and value as scan_number and
+// read_short_number gives the same end and value as NumberScanner and
 // to_float (number_reading.hpp), which remain the definition; it leaves what
 // it does not take (a longer number, a far exponent, text that is no number)
 // to them.
