@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "dialogue_texts.hpp"
 #include "memory_console.hpp"
+#include "printf_reference.hpp"
 
 namespace translate_points {
 namespace {
@@ -18,12 +18,6 @@ namespace {
 using dialogue_texts::kAcknowledgement;
 using dialogue_texts::kOpening;
 using dialogue_texts::result;
-
-// What printf("%f") prints for value: the reference for large results.
-std::string printed(float value) {
-    char text[64];
-    return {text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%f", static_cast<double>(value)))};
-}
 
 struct Transcript {
     std::string output;
@@ -148,10 +142,10 @@ const std::vector<DialogueCase>& dialogue_cases() {
          "translate-points: line 3: offset y: out of range: \"-3.5e38\"\n",
          0},
         {"a translation beyond single precision", "3e38\n-3e38\n1e38\n-1e38\n2\n",
-         kOpening + kAcknowledgement + result(printed(3e38F + -1e38F), printed(-3e38F + 2.0F)),
+         kOpening + kAcknowledgement + result(printed_by_printf(3e38F + -1e38F), printed_by_printf(-3e38F + 2.0F)),
          "translate-points: line 3: x: translated value out of range: \"1e38\"\n", 0},
         {"only the refused value is read again", "0\n3e38\n1\n3e38\n1e-3\n",
-         kOpening + kAcknowledgement + result("1.000000", printed(3e38F + 1e-3F)),
+         kOpening + kAcknowledgement + result("1.000000", printed_by_printf(3e38F + 1e-3F)),
          "translate-points: line 4: y: translated value out of range: \"3e38\"\n", 0},
         {"control bytes are shown escaped", std::string("\x1b[2J\0\x7f\xff", 7) + "\n10\n20\n",
          kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\x1b[2J\\x00\\x7f\\xff\"\n",
@@ -169,7 +163,7 @@ const std::vector<DialogueCase>& dialogue_cases() {
              "translate-points: line 4: offset y: out of range: \"" + std::string(40, '9') + "\"...\n",
          0},
         {"a translation out of range, quoted whole", "3e38\n0\n3" + std::string(38, '0') + "e+\n1\n2\n",
-         kOpening + kAcknowledgement + result(printed(3e38F + 1.0F), "2.000000"),
+         kOpening + kAcknowledgement + result(printed_by_printf(3e38F + 1.0F), "2.000000"),
          "translate-points: line 3: x: translated value out of range: \"3" + std::string(38, '0') + "\"\n", 0},
         // A number below 10^19 is added unchecked: its sum with the largest
         // float is the largest float.  Beyond, the sum is checked: 2e31,
@@ -178,8 +172,8 @@ const std::vector<DialogueCase>& dialogue_cases() {
         // so that only its bound keeps it from answering).
         {"sums with the largest float",
          "3.4028235e38\n0\n9999999999999999999\n1\n10000000000000000000\n1\n2000000000e22\n-2e31\n1\n",
-         kOpening + kAcknowledgement + result(printed(FLT_MAX), "1.000000") + result(printed(FLT_MAX), "1.000000") +
-             result(printed(FLT_MAX + -2e31F), "1.000000"),
+         kOpening + kAcknowledgement + result(printed_by_printf(FLT_MAX), "1.000000") + result(printed_by_printf(FLT_MAX), "1.000000") +
+             result(printed_by_printf(FLT_MAX + -2e31F), "1.000000"),
          "translate-points: line 7: x: translated value out of range: \"2000000000e22\"\n", 0},
         {"a refused line at the end of input", "10\n20\n1\nx", kOpening + kAcknowledgement,
          "translate-points: line 4: y: not a number: \"x\"\n"
