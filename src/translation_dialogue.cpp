@@ -150,6 +150,11 @@ private:
         message += reason;
         message += ": ";
         message += quoted(refused.text);
+        // At a terminal the dialogue shows no prompt again: the message says
+        // what it waits for.
+        message += "; waiting for ";
+        message += name_of(value);
+        message += " again";
         reporter_.report(message);
         return refused.place;
     }
