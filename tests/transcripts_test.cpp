@@ -1,10 +1,11 @@
 // The dialogue as the documents show it, held to what the program prints:
 // tests/dialogue.txt, from which the shell tests take the texts, and the
-// example in the Windows readme.  Each is a run as a terminal shows it, the
-// typed lines among the program's; the typed lines, run through the
-// dialogue, must give the others, exactly.
+// examples in README.md and the Windows readme.  Each is a run as a
+// terminal shows it, the typed lines among the program's; the typed lines,
+// run through the dialogue, must give the others, exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,26 @@ std::vector<std::string> example_in(const std::vector<std::string>& document, co
     return run;
 }
 
+// The lines of a Markdown document's console block that holds the credit
+// banner, without the shell's command lines ("$ ...").
+std::vector<std::string> console_block_in(const std::vector<std::string>& document) {
+    const std::string banner(kCreditBanner.substr(0, kCreditBanner.size() - 1));
+    std::vector<std::string> block;
+    bool in_block = false;
+    for (const std::string& line : document) {
+        if (!in_block) {
+            in_block = line == "```console";
+            block.clear();
+        } else if (line == "```") {
+            if (std::find(block.begin(), block.end(), banner) != block.end()) return block;
+            in_block = false;
+        } else if (!line.starts_with("$ ")) {
+            block.push_back(line);
+        }
+    }
+    return {};
+}
+
 bool is_number(const std::string& line) {
     return !line.empty() && line.find_first_not_of("+-.0123456789eE") == std::string::npos;
 }
@@ -70,6 +91,7 @@ TEST(Transcripts, TheDocumentsShowTheDialogueAsItRuns) {
         bool marked;
     } cases[] = {
         {"tests/dialogue.txt", lines_of("tests/dialogue.txt"), true},
+        {"README.md", console_block_in(lines_of("README.md")), true},
         {"packaging/README.windows.txt", example_in(lines_of("packaging/README.windows.txt"), "    "), false},
     };
     for (const auto& c : cases) {
