@@ -72,8 +72,8 @@ Expected model(std::string_view input) {
         if (awaited == 1) {
             expected.output += tp::dialogue_texts::kAcknowledgement;
         } else if (awaited == 3) {
-            expected.output +=
-                tp::dialogue_texts::result(tp::printed_by_printf(values[2] + values[0]), tp::printed_by_printf(values[3] + values[1]));
+            expected.output += tp::dialogue_texts::result(tp::printed_by_printf(values[2] + values[0]),
+                                                          tp::printed_by_printf(values[3] + values[1]));
         }
         awaited = awaited == 3 ? 2 : awaited + 1;
     }

@@ -44,7 +44,8 @@ TEST(ProgramThroughPipes, EachKindOfDescriptorGivesItsOutcome) {
     const std::string points = "10\n20\n1\n2\n3\n4\n";
     const std::string all = kOpening + kAcknowledgement + kFirstResult + kSecondResult;
     const std::string refused = "ten\n10\n20\n1\n2\n";
-    const std::string refused_message = "translate-points: line 1: offset x: not a number: \"ten\"; waiting for offset x again\n";
+    const std::string refused_message =
+        "translate-points: line 1: offset x: not a number: \"ten\"; waiting for offset x again\n";
     const std::string incomplete = "translate-points: input ended before y: the pair is incomplete\n";
     const auto options = [](Stdin in, Stdout out, Stderr err, std::string faults = "") {
         Options options;
@@ -105,7 +106,8 @@ TEST(ProgramThroughPipes, EachKindOfDescriptorGivesItsOutcome) {
 // still in the program's buffer when the line is read.
 TEST(ProgramThroughPipes, AMessageStandsInPlaceInOutputThatTakesBoth) {
     const std::string expected = kOpening + kAcknowledgement + kFirstResult +
-                                 "translate-points: line 5: x: not a number: \"abc\"; waiting for x again\n" + kSecondResult;
+                                 "translate-points: line 5: x: not a number: \"abc\"; waiting for x again\n" +
+                                 kSecondResult;
     for (const Stdout out : {Stdout::kPipe, Stdout::kFile}) {
         SCOPED_TRACE(out == Stdout::kPipe ? "a pipe" : "a file");
         Options options;

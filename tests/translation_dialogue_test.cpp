@@ -148,23 +148,29 @@ const std::vector<DialogueCase>& dialogue_cases() {
          kOpening + kAcknowledgement + result("1.000000", printed_by_printf(3e38F + 1e-3F)),
          "translate-points: line 4: y: translated value out of range: \"3e38\"; waiting for y again\n", 0},
         {"control bytes are shown escaped", std::string("\x1b[2J\0\x7f\xff", 7) + "\n10\n20\n",
-         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\x1b[2J\\x00\\x7f\\xff\"; waiting for offset x again\n",
+         kOpening + kAcknowledgement,
+         "translate-points: line 1: offset x: not a number: \"\\x1b[2J\\x00\\x7f\\xff\"; waiting for offset x again\n",
          0},
         {"a long line is quoted in part", std::string(100, 'z') + "\n" + std::string(100, '9') + "\n10\n20\n",
          kOpening + kAcknowledgement,
-         "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'z') + "\"...; waiting for offset x again\n" +
-             "translate-points: line 2: offset x: out of range: \"" + std::string(40, '9') + "\"...; waiting for offset x again\n",
+         "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'z') +
+             "\"...; waiting for offset x again\n" + "translate-points: line 2: offset x: out of range: \"" +
+             std::string(40, '9') + "\"...; waiting for offset x again\n",
          0},
         {"a number is marked cut short only where it is",
          "0\n" + std::string(39, '9') + "e+\n" + std::string(40, '9') + "E\n" + std::string(41, '9') + "\n0\n",
          kOpening + kAcknowledgement,
-         "translate-points: line 2: offset y: out of range: \"" + std::string(39, '9') + "\"; waiting for offset y again\n" +
-             "translate-points: line 3: offset y: out of range: \"" + std::string(40, '9') + "\"; waiting for offset y again\n" +
-             "translate-points: line 4: offset y: out of range: \"" + std::string(40, '9') + "\"...; waiting for offset y again\n",
+         "translate-points: line 2: offset y: out of range: \"" + std::string(39, '9') +
+             "\"; waiting for offset y again\n" + "translate-points: line 3: offset y: out of range: \"" +
+             std::string(40, '9') + "\"; waiting for offset y again\n" +
+             "translate-points: line 4: offset y: out of range: \"" + std::string(40, '9') +
+             "\"...; waiting for offset y again\n",
          0},
         {"a translation out of range, quoted whole", "3e38\n0\n3" + std::string(38, '0') + "e+\n1\n2\n",
          kOpening + kAcknowledgement + result(printed_by_printf(3e38F + 1.0F), "2.000000"),
-         "translate-points: line 3: x: translated value out of range: \"3" + std::string(38, '0') + "\"; waiting for x again\n", 0},
+         "translate-points: line 3: x: translated value out of range: \"3" + std::string(38, '0') +
+             "\"; waiting for x again\n",
+         0},
         // A number below 10^19 is added unchecked: its sum with the largest
         // float is the largest float.  Beyond, the sum is checked: 2e31,
         // past half a unit in the largest float's last place, overflows
@@ -172,8 +178,8 @@ const std::vector<DialogueCase>& dialogue_cases() {
         // so that only its bound keeps it from answering).
         {"sums with the largest float",
          "3.4028235e38\n0\n9999999999999999999\n1\n10000000000000000000\n1\n2000000000e22\n-2e31\n1\n",
-         kOpening + kAcknowledgement + result(printed_by_printf(FLT_MAX), "1.000000") + result(printed_by_printf(FLT_MAX), "1.000000") +
-             result(printed_by_printf(FLT_MAX + -2e31F), "1.000000"),
+         kOpening + kAcknowledgement + result(printed_by_printf(FLT_MAX), "1.000000") +
+             result(printed_by_printf(FLT_MAX), "1.000000") + result(printed_by_printf(FLT_MAX + -2e31F), "1.000000"),
          "translate-points: line 7: x: translated value out of range: \"2000000000e22\"; waiting for x again\n", 0},
         {"a refused line at the end of input", "10\n20\n1\nx", kOpening + kAcknowledgement,
          "translate-points: line 4: y: not a number: \"x\"; waiting for y again\n"
@@ -189,15 +195,18 @@ const std::vector<DialogueCase>& dialogue_cases() {
         {"a byte-order mark elsewhere is text",
          "10\n\xef\xbb\xbf"
          "20\n20\n",
-         kOpening + kAcknowledgement, "translate-points: line 2: offset y: not a number: \"\\xef\\xbb\\xbf20\"; waiting for offset y again\n", 0},
+         kOpening + kAcknowledgement,
+         "translate-points: line 2: offset y: not a number: \"\\xef\\xbb\\xbf20\"; waiting for offset y again\n", 0},
         {"a byte-order mark after a blank is text",
          " \xef\xbb\xbf"
          "10\n10\n20\n",
-         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\\xbf10\"; waiting for offset x again\n", 0},
+         kOpening + kAcknowledgement,
+         "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\\xbf10\"; waiting for offset x again\n", 0},
         {"part of a byte-order mark is text",
          "\xef\xbb"
          "10\n10\n20\n",
-         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\xef\\xbb10\"; waiting for offset x again\n", 0},
+         kOpening + kAcknowledgement,
+         "translate-points: line 1: offset x: not a number: \"\\xef\\xbb10\"; waiting for offset x again\n", 0},
         {"part of a byte-order mark, alone", "\xef\xbb", kOpening,
          "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\"; waiting for offset x again\n", 0},
         {"CR line ends", "10\r20\r1\r2\r3\r4\r",
@@ -348,7 +357,8 @@ TEST(TranslationDialogue, TextRefusedAtTheEndOfTheInputIsQuotedWhereverTheBuffer
         {"", "1e39", "line 1: offset x: out of range: \"1e39\"; waiting for offset x again"},
         {"3e38\n0\n", "3e38", "line 3: x: translated value out of range: \"3e38\"; waiting for x again"},
         {"", "N/A", "line 1: offset x: not a number: \"N/A\"; waiting for offset x again"},
-        {"", "-" + forty_nines + "e+", "line 1: offset x: out of range: \"-" + std::string(39, '9') + "\"...; waiting for offset x again"},
+        {"", "-" + forty_nines + "e+",
+         "line 1: offset x: out of range: \"-" + std::string(39, '9') + "\"...; waiting for offset x again"},
         {"", "+.", "line 1: offset x: not a number: \"+.\"; waiting for offset x again"},
     };
     for (const std::size_t capacity : {std::size_t{64}, std::size_t{100}, ConsoleReader::kCapacity}) {
