@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "number_reading.hpp"
+#include "scan_number.hpp"
 #include "short_number.hpp"
 
 using translate_points::NumberScanner;

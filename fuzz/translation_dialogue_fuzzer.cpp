@@ -5,7 +5,6 @@
 // the line, value and reason of every message about a refused line.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,6 +13,8 @@
 #include "dialogue_texts.hpp"
 #include "memory_console.hpp"
 #include "number_reading.hpp"
+#include "printf_reference.hpp"
+#include "scan_number.hpp"
 #include "translation_dialogue.hpp"
 
 namespace tp = translate_points;
@@ -21,11 +22,6 @@ namespace tp = translate_points;
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-std::string printed(float value) {
-    char text[64];
-    return {text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%f", static_cast<double>(value)))};
-}
 
 struct Expected {
     std::string output;
@@ -76,8 +72,8 @@ Expected model(std::string_view input) {
         if (awaited == 1) {
             expected.output += tp::dialogue_texts::kAcknowledgement;
         } else if (awaited == 3) {
-            expected.output +=
-                tp::dialogue_texts::result(printed(values[2] + values[0]), printed(values[3] + values[1]));
+            expected.output += tp::dialogue_texts::result(tp::printed_by_printf(values[2] + values[0]),
+                                                          tp::printed_by_printf(values[3] + values[1]));
         }
         awaited = awaited == 3 ? 2 : awaited + 1;
     }

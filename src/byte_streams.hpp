@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,15 +23,22 @@ struct IoError {
     std::string reason;
 };
 
+// The terminal a stream is on: a number that the streams on one terminal
+// share, or kNoTerminal.
+using TerminalId = std::uint64_t;
+inline constexpr TerminalId kNoTerminal = 0;
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
     // Waits for input and stores up to capacity bytes at into; returns how
     // many, 0 only at the end of the input.  Throws IoError.
     virtual std::size_t read_some(char* into, std::size_t capacity) = 0;
-    // Whether a person types the input at a terminal that echoes it, so
-    // that the terminal's cursor stands after the echo of each byte read.
-    [[nodiscard]] virtual bool echoes_typing() const { return false; }
+    // The terminal at which a person types the input, where it echoes what
+    // is typed, so that its cursor stands after the echo of each byte read;
+    // kNoTerminal for any other input (a file, a pipe, a terminal that does
+    // not echo).
+    [[nodiscard]] virtual TerminalId echoing_terminal() const { return kNoTerminal; }
 };
 
 class ByteSink {
@@ -41,8 +49,8 @@ public:
     // Ends the output for good.  Some file systems (NFS, some FUSE ones)
     // report a failed earlier write only here: throws IoError then.
     virtual void close() {}
-    // Whether the bytes show on a terminal.
-    [[nodiscard]] virtual bool is_terminal() const { return false; }
+    // The terminal the bytes show on, or kNoTerminal.
+    [[nodiscard]] virtual TerminalId terminal() const { return kNoTerminal; }
 };
 
 }  // namespace translate_points

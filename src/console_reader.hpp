@@ -3,14 +3,11 @@
 // very start of the input is passed over.
 //
 // Where reading stands is a value, InputPlace, with one owner: the one who
-// reads (the dialogue's loop).  The usual read is inline and moves the
-// place itself; everything else is the reader's work out of line, which
-// reads from a copy of the place and returns it, moved on, with what it
-// read.  (So the place stays in registers: held in memory, it would be
-// stored and loaded again around every number, as the output's bytes,
-// written through a char pointer, might be any of it.)  The reader itself
-// holds the buffer, what it knows of the source, and the general path's
-// scanner.
+// reads (the dialogue's loop).  The usual read moves the place itself;
+// everything else is the reader's work, which reads from a copy of the
+// place and returns it, moved on, with what it read, as a place is a value
+// that can be copied and handed back.  The reader itself holds the buffer,
+// what it knows of the source, and the general path's scanner.
 #pragma once
 
 #include <cassert>
@@ -63,7 +60,7 @@ public:
     // Where reading stands before the first read.
     [[nodiscard]] InputPlace start() const;
 
-    // The usual read, inline: where the marked line ends right at place, at
+    // The usual read: where the marked line ends right at place, at
     // the LF after its number, and the next line starts with a short number
     // whose window is in the buffer, takes that number: moves place past it
     // and returns it (its magnitude below 10^19).  Otherwise it returns no
@@ -96,8 +93,8 @@ public:
     // skips white space (blank, tab, vertical tab, form feed, line ends),
     // waiting for input as long as there is only that, then takes the
     // longest run of characters that forms a number.  The rest of its line
-    // stays pending.  (from is a copy of the caller's place, handed over
-    // by reference: the caller's own place never leaves its registers.)
+    // stays pending.  The caller's place is left as it was: the reading
+    // returns the place after it.
     [[nodiscard]] Reading read_number(const InputPlace& from);
 
     // A line the dialogue cannot use, dropped: the line it was, what a

@@ -17,16 +17,24 @@ namespace translate_points {
 class ConsoleWriter {
 public:
     static constexpr std::size_t kCapacity = std::size_t{1} << 16;
-    // The least capacity, and the most that one write or reserve may ask
-    // room for: each hands its bytes over whole, after a flush if need be.
+    // The least capacity, and the most that one reserve may ask room for:
+    // it hands its bytes over whole, after a flush if need be.
     static constexpr std::size_t kMinCapacity = 128;
 
     explicit ConsoleWriter(ByteSink& sink, std::size_t capacity = kCapacity);
 
+    // Text of any length: after what was written before it, in the buffer
+    // where it fits there, else handed to the sink itself.  Throws IoError.
     void write(std::string_view text) {
-        char* const out = reserve(text.size());
-        std::memcpy(out, text.data(), text.size());
-        commit(out + text.size());
+        if (room() < text.size()) {
+            flush();
+            if (room() < text.size()) {
+                sink_.write_all(text);
+                return;
+            }
+        }
+        std::memcpy(next_, text.data(), text.size());
+        next_ += text.size();
     }
     // Room for at least size bytes (size <= kMinCapacity): write them at the
     // pointer returned, then pass the end of what was written to commit.

@@ -5,5 +5,6 @@
 
 int main() {
     using namespace translate_points;
+    set_up_console();
     return run_translation_dialogue(standard_input(), standard_output(), standard_error());
 }

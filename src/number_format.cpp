@@ -19,12 +19,8 @@ char* write_integer(std::uint64_t n, char* out) {
         groups[count++] = static_cast<std::uint32_t>(n % 1000);
         n /= 1000;
     }
-    store(kDigits.digits[n], out);
-    out += kDigits.digit_count[n];
-    while (count > 0) {
-        store(kDigits.three_digits[groups[--count]], out);
-        out += 3;
-    }
+    out = write_up_to_three_digits(n, out);
+    while (count > 0) out = write_three_digits(groups[--count], out);
     return out;
 }
 
@@ -40,10 +36,7 @@ char* write_eighteen_digits(std::uint64_t n, char* out) {
         groups[i] = static_cast<std::uint32_t>(n % 1000);
         n /= 1000;
     }
-    for (const std::uint32_t group : groups) {
-        store(kDigits.three_digits[group], out);
-        out += 3;
-    }
+    for (const std::uint32_t group : groups) out = write_three_digits(group, out);
     return out;
 }
 
@@ -72,22 +65,19 @@ char* write_large(float magnitude, char* out) {
     // format_fixed6.  Below 10^9 (long coordinates), the three groups of
     // the integer part are written as they are.
     if (magnitude < 1e9F) {
-        const std::uint64_t micro = round_micro(static_cast<double>(magnitude) * 1e6);
-        const auto units = static_cast<std::uint32_t>(micro / 1'000'000);
+        const Micro micro = in_millionths(magnitude);
+        const auto units = static_cast<std::uint32_t>(micro.units);
         const std::uint32_t millions = units / 1'000'000;
         const std::uint32_t below_millions = units - millions * 1'000'000;
         const std::uint32_t thousands = below_millions / 1000;
-        store(kDigits.digits[millions], out);
-        out += kDigits.digit_count[millions];
-        store(kDigits.three_digits[thousands], out);
-        store(kDigits.three_digits[below_millions - thousands * 1000], out + 3);
-        return write_six_decimals(static_cast<std::uint32_t>(micro - std::uint64_t{units} * 1'000'000), out + 6);
+        out = write_up_to_three_digits(millions, out);
+        out = write_three_digits(thousands, out);
+        out = write_three_digits(below_millions - thousands * 1000, out);
+        return write_six_decimals(micro.millionths, out);
     }
     if (magnitude < 0x1p32F) {
-        const std::uint64_t micro = round_micro(static_cast<double>(magnitude) * 1e6);
-        const std::uint64_t units = micro / 1'000'000;
-        out = write_integer(units, out);
-        return write_six_decimals(static_cast<std::uint32_t>(micro - units * 1'000'000), out);
+        const Micro micro = in_millionths(magnitude);
+        return write_six_decimals(micro.millionths, write_integer(micro.units, out));
     }
     // From 2^24 on every float is an integer: its 24-bit significand times
     // 2^exponent, here with an exponent from 9 (2^32) to 104 (the largest

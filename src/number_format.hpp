@@ -11,6 +11,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,14 +31,15 @@ inline char* format_fixed6(float value, char* out);
 // The pieces of format_fixed6.
 namespace fixed6 {
 
-// For every n below 1000, its digits as the bytes of a word, first digit
-// lowest: digits without leading zeros, three_digits with them; and how
-// many digits it takes without leading zeros.  For the six decimals,
-// the point and the first three, and the last three, each already where
-// they go in the word of seven bytes that holds them all.
+// For every n below 1000, its three digits, leading zeros included, as the
+// bytes of a word, first digit lowest, and the other tables derived from
+// them: the digits without leading zeros and their count; and for the six
+// decimals, the point and the first three, and the last three, each where
+// it stands in the word of seven bytes that holds them all.  (21,000 bytes:
+// bench/results.md has what the smaller tables, shifting at each use, cost.)
 struct DigitTables {
-    std::array<std::uint32_t, 1000> digits;
     std::array<std::uint32_t, 1000> three_digits;
+    std::array<std::uint32_t, 1000> digits;
     std::array<std::uint8_t, 1000> digit_count;
     std::array<std::uint32_t, 1000> point_and_first_decimals;
     std::array<std::uint64_t, 1000> last_decimals;
@@ -46,14 +48,13 @@ struct DigitTables {
 inline constexpr DigitTables kDigits = [] {
     DigitTables tables{};
     for (std::uint32_t n = 0; n < 1000; ++n) {
-        const std::uint32_t hundreds = '0' + n / 100;
-        const std::uint32_t tens = '0' + n / 10 % 10;
-        const std::uint32_t ones = '0' + n % 10;
-        tables.three_digits[n] = hundreds | tens << 8 | ones << 16;
-        tables.digit_count[n] = n >= 100 ? 3 : n >= 10 ? 2 : 1;
-        tables.digits[n] = tables.three_digits[n] >> (8 * (3 - tables.digit_count[n]));
-        tables.point_and_first_decimals[n] = '.' | tables.three_digits[n] << 8;
-        tables.last_decimals[n] = std::uint64_t{tables.three_digits[n]} << 32;
+        const std::uint32_t three = ('0' + n / 100) | ('0' + n / 10 % 10) << 8 | ('0' + n % 10) << 16;
+        const std::uint8_t count = n >= 100 ? 3 : n >= 10 ? 2 : 1;
+        tables.three_digits[n] = three;
+        tables.digits[n] = three >> (8 * (3 - count));
+        tables.digit_count[n] = count;
+        tables.point_and_first_decimals[n] = '.' | three << 8;
+        tables.last_decimals[n] = std::uint64_t{three} << 32;
     }
     return tables;
 }();
@@ -69,17 +70,40 @@ void store(Word word, char* out) {
     }
 }
 
-// scaled, below 2^52, rounded to an integer in the current rounding mode:
-// the default, to nearest with ties to even, as nothing here changes it.
-inline std::uint64_t round_micro(double scaled) { return static_cast<std::uint64_t>(std::llrint(scaled)); }
+// n < 1000 without leading zeros, and with them; each writes 4 bytes and
+// returns past its last digit.
+inline char* write_up_to_three_digits(std::uint64_t n, char* out) {
+    store(kDigits.digits[n], out);
+    return out + kDigits.digit_count[n];
+}
+inline char* write_three_digits(std::uint64_t n, char* out) {
+    store(kDigits.three_digits[n], out);
+    return out + 3;
+}
 
-// The point and the six decimals of millionths (below 10^6), as one word.
+// The point and the six decimals of millionths (below 10^6), as one word;
+// writes 8 bytes.
 inline char* write_six_decimals(std::uint32_t millionths, char* out) {
     const std::uint32_t thousandths = millionths / 1000;
     store(std::uint64_t{kDigits.point_and_first_decimals[thousandths]} |
               kDigits.last_decimals[millionths - thousandths * 1000],
           out);
     return out + 7;
+}
+
+// A magnitude below 2^32 in millionths, rounded to an integer (in the
+// default rounding mode, to nearest with ties to even, as nothing here
+// changes it), split into its integer part and its six decimals.  A float's
+// 24-bit significand times 10^6 = 15625 * 2^6 needs at most 38 bits, so the
+// product is exact, below 2^52, and its rounding is printf's.
+struct Micro {
+    std::uint64_t units;
+    std::uint32_t millionths;
+};
+inline Micro in_millionths(float magnitude) {
+    const auto micro = static_cast<std::uint64_t>(std::llrint(static_cast<double>(magnitude) * 1e6));
+    const std::uint64_t units = micro / 1'000'000;
+    return {units, static_cast<std::uint32_t>(micro - units * 1'000'000)};
 }
 
 // format_fixed6 for the rest: a magnitude of a million and more.
@@ -89,32 +113,25 @@ inline char* write_six_decimals(std::uint32_t millionths, char* out) {
 
 inline char* format_fixed6(float value, char* out) {
     using namespace fixed6;
+    assert(std::isfinite(value));
     *out = '-';
     out += std::bit_cast<std::uint32_t>(value) >> 31;  // the sign bit
     const float magnitude = std::fabs(value);
 
-    // A float's 24-bit significand times 10^6 = 15625 * 2^6 needs at most
-    // 38 bits, so this product is exact, and rounding it to an integer in
-    // the default mode (ties to even) gives the six decimals printf gives.
     // Below 1000 a value prints with an integer part of at most 3 digits:
     // the float below 1000 is 1000 - 2^-14, which rounds to 999.999939.
     if (magnitude < 1000.0F) {
-        const auto micro = static_cast<std::uint32_t>(round_micro(static_cast<double>(magnitude) * 1e6));
-        const std::uint32_t units = micro / 1'000'000;
-        store(kDigits.digits[units], out);
-        out += kDigits.digit_count[units];
-        return write_six_decimals(micro - units * 1'000'000, out);
+        const Micro micro = in_millionths(magnitude);
+        return write_six_decimals(micro.millionths, write_up_to_three_digits(micro.units, out));
     }
     // In the same way the float below a million prints as 999999.937500:
     // 4 to 6 digits (pixels, metres), in two groups of three.
     if (magnitude < 1e6F) {
-        const std::uint64_t micro = round_micro(static_cast<double>(magnitude) * 1e6);
-        const auto units = static_cast<std::uint32_t>(micro / 1'000'000);
+        const Micro micro = in_millionths(magnitude);
+        const auto units = static_cast<std::uint32_t>(micro.units);
         const std::uint32_t thousands = units / 1000;
-        store(kDigits.digits[thousands], out);
-        out += kDigits.digit_count[thousands];
-        store(kDigits.three_digits[units - thousands * 1000], out);
-        return write_six_decimals(static_cast<std::uint32_t>(micro - std::uint64_t{units} * 1'000'000), out + 3);
+        out = write_up_to_three_digits(thousands, out);
+        return write_six_decimals(micro.millionths, write_three_digits(units - thousands * 1000, out));
     }
     return write_large(magnitude, out);
 }

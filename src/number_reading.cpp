@@ -175,14 +175,6 @@ void NumberScanner::finish() {
     }
 }
 
-ScannedNumber scan_number(std::string_view text) {
-    NumberScanner scanner;
-    scanner.feed(text.data(), text.data() + text.size());
-    scanner.finish();
-    const bool found = scanner.outcome() == NumberScanner::Outcome::kNumber;
-    return {scanner.outcome(), scanner.record(), found ? static_cast<std::size_t>(scanner.length()) : 0};
-}
-
 float to_float(const DecimalRecord& record) {
     const float sign = record.negative ? -1.0F : 1.0F;
     if (record.digit_count == 0) return std::copysign(0.0F, sign);

@@ -22,7 +22,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace translate_points {
 
@@ -110,17 +109,6 @@ private:
     std::uint64_t consumed_;
     std::uint8_t tentative_;
 };
-
-// The result of scanning a whole byte string, for callers that hold the text
-// at once (tests, fuzzers).
-struct ScannedNumber {
-    NumberScanner::Outcome outcome;
-    DecimalRecord record;
-    std::size_t length;  // characters of the number; 0 when there is none
-};
-
-// Scans the number at the very front of text (no white space is skipped).
-[[nodiscard]] ScannedNumber scan_number(std::string_view text);
 
 // The single-precision value nearest to the record, ties to even.  Values
 // beyond the largest finite float give an infinity of the record's sign;

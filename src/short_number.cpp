@@ -40,36 +40,22 @@ inline DigitRun take_digit_run(const char* p, int limit, std::uint64_t significa
     }
 }
 
-// significand / 10^places (places may be negative) rounded once to float,
-// negative where asked, or no short number.
-//
-// For w < 2^53 and |places| <= 22, w and 10^|places| are exact doubles, so
-// the quotient or product rounds once, to the double d nearest to the exact
-// value x.  Every midpoint between two floats is a double too, so rounding
-// to double can bring x onto a midpoint but not across one: where d is no
-// midpoint, d and x lie between the same two midpoints, and the float
-// nearest to d is the one nearest to x.  Where d is a midpoint, x may lie
-// on either side of it, and the general path decides.  (A nonzero x is at
-// least 10^-22, so both d and the float lie far above the subnormal range,
-// where a float has its 24 bits and its midpoints are those tested below.)
-// Values of 10^19 and more are left to the general path too, as a short
-// number stays below 10^19: d < 10^19 gives a float below it, as 10^19 lies
-// beyond the midpoint above the float below it.
-ShortNumber checked_quotient(const char* end, std::uint64_t significand, int places, bool negative) {
-    const int scale = places < 0 ? -places : places;
-    if (significand >= (std::uint64_t{1} << 53) || scale > kMaxExactPower) return kNotShort;
-    const auto w = static_cast<double>(static_cast<std::int64_t>(significand));
-    const double power = kSignedPowersOfTen[static_cast<std::size_t>(scale)][negative];
-    const double d = places >= 0 ? w / power : w * power;
-    // A double's 52 bits of fraction hold a float's 23 and 29 more; a
-    // midpoint has those 29 bits at 1 followed by 28 zeros.
+}  // namespace
+
+// An integer converts to float in one rounding, whatever its size (and,
+// below 10^19, stays below it).  A midpoint has the 29 bits of a double's
+// fraction below a float's 23 at 1 followed by 28 zeros.
+ShortNumber rounded(const char* end, std::uint64_t w, int places, bool negative) {
+    if (places == 0) {
+        const auto magnitude = static_cast<float>(w);
+        return {end, negative ? -magnitude : magnitude};
+    }
+    if (w >= (std::uint64_t{1} << 53) || places < -kMaxExactPower || places > kMaxExactPower) return kNotShort;
+    const double d = double_quotient(w, places, negative);
     const auto bits = std::bit_cast<std::uint64_t>(d);
-    const std::uint64_t below_float = bits & ((std::uint64_t{1} << 29) - 1);
-    if (below_float == std::uint64_t{1} << 28 || std::fabs(d) >= 1e19) return kNotShort;
+    if ((bits & ((std::uint64_t{1} << 29) - 1)) == std::uint64_t{1} << 28 || std::fabs(d) >= 1e19) return kNotShort;
     return {end, static_cast<float>(d)};
 }
-
-}  // namespace
 
 ShortNumber read_digit_runs(const char* first) {
     const char* p = first;
@@ -97,14 +83,8 @@ ShortNumber read_digit_runs(const char* first) {
     const int digits = integer_digits + fraction_digits;
     assert(digits >= 8);
     if (digits > kMaxShortDigits) return kNotShort;
-    if ((*p | 0x20) == 'e') return read_exponent(p, significand, static_cast<std::size_t>(fraction_digits), negative);
-
-    if (fraction_digits == 0) {
-        // An integer: its conversion rounds once.
-        const auto magnitude = static_cast<float>(significand);
-        return {p, negative ? -magnitude : magnitude};
-    }
-    return checked_quotient(p, significand, fraction_digits, negative);
+    return read_tail(p, significand, static_cast<std::size_t>(fraction_digits), negative,
+                     rounded(p, significand, fraction_digits, negative));
 }
 
 ShortNumber read_exponent(const char* mark, std::uint64_t significand, std::size_t fraction_digits, bool negative) {
@@ -117,10 +97,8 @@ ShortNumber read_exponent(const char* mark, std::uint64_t significand, std::size
     if (exponent_digits == 0 || exponent_digits == 8) return kNotShort;
     p += exponent_digits;
     const auto exponent = static_cast<int>(leading_digits(values, static_cast<std::size_t>(exponent_digits)));
-    // The value is significand / 10^places.
     const int fraction = static_cast<int>(fraction_digits);
-    const int places = exponent_negative ? fraction + exponent : fraction - exponent;
-    return checked_quotient(p, significand, places, negative);
+    return rounded(p, significand, exponent_negative ? fraction + exponent : fraction - exponent, negative);
 }
 
 }  // namespace translate_points::short_numbers

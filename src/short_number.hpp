@@ -7,13 +7,14 @@
 // where one of three shortcuts rounds that value once, correctly, as the
 // general path does:
 //   - up to 7 digits, or 6 around a point, as most numbers are typed
-//     (w < 2^24, k <= 6): one float division;
+//     (w < 2^24, k <= 6): one float division (float_quotient);
 //   - up to 7 digits before the point and 7 after it, as map degrees are
-//     (w < 2^50, k <= 12): one double division, whose conversion to float
-//     cannot round wrong there;
-//   - up to 19 digits, or with an exponent (w < 2^53, k <= 22): one double
-//     division or product, unless it lands on a midpoint between two floats.
-// read_short_number gives the same end and value as scan_number and
+//     (w < 2^50, k <= 12): one double division (double_quotient), whose
+//     conversion to float cannot round wrong there;
+//   - up to 19 digits, or with an exponent (w < 2^53, |k| <= 22): the same
+//     double division or product, unless it lands on a midpoint between two
+//     floats, and any integer of up to 19 digits converted (rounded).
+// read_short_number gives the same end and value as NumberScanner and
 // to_float (number_reading.hpp), which remain the definition; it leaves what
 // it does not take (a longer number, a far exponent, text that is no number)
 // to them.
@@ -58,8 +59,9 @@ inline bool take_sign(const char*& p) {
     return negative;
 }
 
-// 10^k and -10^k side by side, all exact doubles (5^22 < 2^53): dividing by
-// the latter gives the sign with no branch on it.
+// 10^k and -10^k side by side, all exact doubles (5^22 < 2^53), the first
+// seven exact floats too (5^6 < 2^24): dividing by the latter gives the sign
+// with no branch on it.
 constexpr int kMaxExactPower = 22;
 constexpr auto kSignedPowersOfTen = [] {
     std::array<std::array<double, 2>, kMaxExactPower + 1> powers{};
@@ -70,51 +72,63 @@ constexpr auto kSignedPowersOfTen = [] {
     }
     return powers;
 }();
-
-// w / 10^k, or -w / 10^k where negative, rounded once to float, for
-// w < 2^50 and k <= 12.  (Rounding to nearest is the same on either side
-// of zero, so take the positive quotient below; a zero w gives a zero of
-// the sign asked for.)
-//
-// w and 10^k are exact doubles: the division rounds once, to double, and
-// the conversion to float rounds again.  The second rounding errs only where
-// the first lands on a midpoint M between two floats that the exact
-// quotient x is not.  M = h 2^e with h odd, 2^24 < h < 2^25, so half a
-// double ulp at M is 2^(e-29), and x - M = (w - h 2^(e+k) 5^k) / 10^k:
-//  - where e + k >= 0 the numerator is a nonzero integer, so |x - M| >=
-//    10^-k; and an x that near M > 2^(e+24) exceeds 2^(e+23), so
-//    2^(e+23) < 2^50 / 10^k: 10^-k > 2^(e-27);
-//  - where e + k < 0, x - M = (w 2^-(e+k) - h 5^k) 2^e / 5^k with a nonzero
-//    integer numerator, so |x - M| >= 2^e / 5^k, and 5^k <= 5^12 < 2^29
-//    gives more than 2^(e-29).
-// Either way x lies further from M than half a double ulp, so the double is
-// no midpoint, and the float is the one nearest to x.  (The exhaustive
-// tests check it on every number of up to 8 digits, on the 9 digits of
-// every float, and on random short numbers of every shape.)
-inline float short_quotient(std::uint64_t w, std::size_t k, bool negative) {
-    return static_cast<float>(static_cast<double>(static_cast<std::int64_t>(w)) / kSignedPowersOfTen[k][negative]);
-}
-
-// 10^k and -10^k as floats, exact (5^6 < 2^24).
-constexpr float kSignedFloatPowersOfTen[7][2] = {{1e0F, -1e0F}, {1e1F, -1e1F}, {1e2F, -1e2F}, {1e3F, -1e3F},
-                                                 {1e4F, -1e4F}, {1e5F, -1e5F}, {1e6F, -1e6F}};
+constexpr std::size_t kMaxExactFloatPower = 6;
+constexpr auto kSignedFloatPowersOfTen = [] {
+    std::array<std::array<float, 2>, kMaxExactFloatPower + 1> powers{};
+    for (std::size_t k = 0; k < powers.size(); ++k) {
+        powers[k] = {static_cast<float>(kSignedPowersOfTen[k][0]), static_cast<float>(kSignedPowersOfTen[k][1])};
+    }
+    return powers;
+}();
 
 // w / 10^k, or -w / 10^k where negative, for w < 2^24 and k <= 6: both are
 // exact floats, so their quotient in float rounds once, correctly.
-inline float short_float_quotient(std::uint64_t w, std::size_t k, bool negative) {
+inline float float_quotient(std::uint64_t w, std::size_t k, bool negative) {
     return static_cast<float>(static_cast<std::int32_t>(w)) / kSignedFloatPowersOfTen[k][negative];
 }
 
-// read_short_number for the numbers that do not fit its first words: up to
-// 19 digits in runs of any length (short_number.cpp), converted as
-// read_exponent converts.
-[[nodiscard]] ShortNumber read_digit_runs(const char* first);
+// w / 10^places (times 10^-places where places < 0), or its negative, for
+// w < 2^53 and |places| <= 22: both are exact doubles, so the quotient or
+// product rounds once, to the double nearest to the exact value.
+//
+// Converted to float, it rounds again, which errs only where the double is
+// a midpoint M between two floats and the exact value x is not.  For
+// w < 2^50 and 0 <= places <= 12 that cannot be: x - M is a fraction whose
+// numerator is a nonzero integer and whose denominator is at most 10^places
+// (or 5^places), so |x - M| is more than 2^(e-29), half a double's unit at
+// M = h 2^e (2^24 < h < 2^25).  (The exhaustive tests check all numbers of
+// up to 8 digits, and the 9 digits of every float.)
+inline double double_quotient(std::uint64_t w, int places, bool negative) {
+    const auto exact = static_cast<double>(static_cast<std::int64_t>(w));
+    if (places < 0) return exact * kSignedPowersOfTen[static_cast<std::size_t>(-places)][negative];
+    return exact / kSignedPowersOfTen[static_cast<std::size_t>(places)][negative];
+}
 
-// read_short_number for a number whose digits are read, significand with
+// w / 10^places rounded once to float, negative where asked, with end; or
+// no short number.  Beyond w < 2^50 and places <= 12, double_quotient's
+// double may be a midpoint, whose side the general path decides; values of
+// 10^19 and more are left to it too, as a short number stays below 10^19.
+// An integer (places 0) is converted as it is (short_number.cpp).
+[[nodiscard]] ShortNumber rounded(const char* end, std::uint64_t w, int places, bool negative);
+
+// read_short_number for a number whose digits are read, w with
 // fraction_digits of them after the point, when mark points at an exponent
-// mark ('e' or 'E') after them (short_number.cpp): the third shortcut.
-[[nodiscard]] ShortNumber read_exponent(const char* mark, std::uint64_t significand, std::size_t fraction_digits,
-                                        bool negative);
+// mark ('e' or 'E') after them (short_number.cpp).
+[[nodiscard]] ShortNumber read_exponent(const char* mark, std::uint64_t w, std::size_t fraction_digits, bool negative);
+
+// The end of every short number, at p after its digits w, fraction_digits
+// of them after the point: an exponent where its mark follows, or else
+// value, the number as the caller rounded it by the shortcut its shape
+// allows.
+inline ShortNumber read_tail(const char* p, std::uint64_t w, std::size_t fraction_digits, bool negative,
+                             ShortNumber value) {
+    if ((*p | 0x20) == 'e') return read_exponent(p, w, fraction_digits, negative);
+    return value;
+}
+
+// read_short_number for the numbers that do not fit its first words: up to
+// 19 digits in runs of any length (short_number.cpp).
+[[nodiscard]] ShortNumber read_digit_runs(const char* first);
 
 }  // namespace short_numbers
 
@@ -125,11 +139,11 @@ inline ShortNumber read_short_number(const char* first) {
     const bool negative = take_sign(p);
 
     // Most numbers fit in the word after the sign with the byte that ends
-    // them: up to 7 digits without a point, or up to 6 around one (the first
-    // shortcut).  A fraction that runs past that word (map degrees with 7
-    // decimals) is read from a word of its own (the second); every other
-    // number is left to read_digit_runs.  (Bit positions and counts are
-    // unsigned: they index and shift with no widening.)
+    // them: up to 7 digits without a point, or up to 6 around one (float
+    // quotients).  A fraction that runs past that word (map degrees with 7
+    // decimals) is read from a word of its own; every other number is left
+    // to read_digit_runs.  (Bit positions and counts are unsigned: they are
+    // never negative.)
     const std::uint64_t values = load_digit_values(p);
     const std::uint64_t stops = non_digits(values);
     if (stops == 0) return read_digit_runs(first);
@@ -137,10 +151,9 @@ inline ShortNumber read_short_number(const char* first) {
 
     if (p[integer_digits] != '.') {
         if (integer_digits == 0) return kNotShort;  // no digit, no number
-        const std::uint64_t significand = leading_digits(values, integer_digits);
+        const std::uint64_t w = leading_digits(values, integer_digits);
         p += integer_digits;
-        if ((*p | 0x20) == 'e') return read_exponent(p, significand, 0, negative);
-        return {p, short_float_quotient(significand, 0, negative)};
+        return read_tail(p, w, 0, negative, {p, float_quotient(w, 0, negative)});
     }
     const std::uint64_t after_point = stops & (stops - 1);  // the point's stop cleared
     if (after_point != 0) {
@@ -155,21 +168,20 @@ inline ShortNumber read_short_number(const char* first) {
         // digits).
         const std::uint64_t below_point = (std::uint64_t{1} << (8 * integer_digits)) - 1;
         const std::uint64_t squeezed = (values & below_point) | ((values >> 8) & ~below_point);
-        const std::uint64_t significand = eight_digits(squeezed << (79 - end_stop));
+        const std::uint64_t w = eight_digits(squeezed << (79 - end_stop));
         p += end_stop / 8;
-        if ((*p | 0x20) == 'e') return read_exponent(p, significand, fraction_digits, negative);
-        return {p, short_float_quotient(significand, fraction_digits, negative)};
+        return read_tail(p, w, fraction_digits, negative, {p, float_quotient(w, fraction_digits, negative)});
     }
     // The fraction runs past the word: it is read from its own, up to 7
     // digits, and the integer part from the first.  At most 14 digits.
     const std::uint64_t fraction = load_digit_values(p + integer_digits + 1);
     const auto fraction_digits = static_cast<std::size_t>(first_stop(fraction));
     if (fraction_digits == 8) return read_digit_runs(first);
-    const std::uint64_t significand = leading_digits(values, integer_digits) * kIntegerPowersOfTen[fraction_digits] +
-                                      leading_digits(fraction, fraction_digits);
+    const std::uint64_t w = leading_digits(values, integer_digits) * kIntegerPowersOfTen[fraction_digits] +
+                            leading_digits(fraction, fraction_digits);
     p += integer_digits + 1 + fraction_digits;
-    if ((*p | 0x20) == 'e') return read_exponent(p, significand, fraction_digits, negative);
-    return {p, short_quotient(significand, fraction_digits, negative)};
+    const auto value = static_cast<float>(double_quotient(w, static_cast<int>(fraction_digits), negative));
+    return read_tail(p, w, fraction_digits, negative, {p, value});
 }
 
 }  // namespace translate_points

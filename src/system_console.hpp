@@ -12,6 +12,11 @@
 
 namespace translate_points {
 
+// Once, where the program starts, before the streams are used: on Linux,
+// pipes of a megabyte for the input and the output; on Windows, the
+// interrupt key's handling.
+void set_up_console();
+
 ByteSource& standard_input();
 ByteSink& standard_output();
 ByteSink& standard_error();

@@ -1,6 +1,8 @@
 // Standard input and output over the POSIX file descriptors 0, 1 and 2.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +26,13 @@ void wait_until_ready(int fd, short events) {
     }
 }
 
+// The terminal that fd is on, told by its device, or kNoTerminal.
+TerminalId terminal_of(int fd) {
+    struct stat status {};
+    if (::isatty(fd) != 1 || ::fstat(fd, &status) != 0) return kNoTerminal;
+    return static_cast<TerminalId>(status.st_rdev) + 1;  // a device number may be 0
+}
+
 // A pipe of a megabyte in place of the usual 64 KiB, where the descriptor is
 // a pipe of Linux's (elsewhere, or beyond the system's limit, it stays as it
 // is): the reader and the writer at its two ends then wait for each other
@@ -40,7 +49,7 @@ void widen_pipe(int fd) {
 // retried, and a descriptor left in non-blocking mode is waited on.
 class FdSource final : public ByteSource {
 public:
-    explicit FdSource(int fd) : fd_(fd) { widen_pipe(fd); }
+    explicit FdSource(int fd) : fd_(fd) {}
 
     std::size_t read_some(char* into, std::size_t capacity) override {
         for (;;) {
@@ -55,7 +64,13 @@ public:
         }
     }
 
-    [[nodiscard]] bool echoes_typing() const override { return ::isatty(fd_) == 1; }
+    // Asked of the terminal itself: with its echo off (as scripts and
+    // password prompts turn it off), typing leaves no text on the screen.
+    [[nodiscard]] TerminalId echoing_terminal() const override {
+        termios modes{};
+        if (::tcgetattr(fd_, &modes) != 0 || (modes.c_lflag & ECHO) == 0) return kNoTerminal;
+        return terminal_of(fd_);
+    }
 
 private:
     int fd_;
@@ -63,7 +78,7 @@ private:
 
 class FdSink final : public ByteSink {
 public:
-    explicit FdSink(int fd) : fd_(fd) { widen_pipe(fd); }
+    explicit FdSink(int fd) : fd_(fd) {}
 
     void write_all(std::string_view bytes) override {
         while (!bytes.empty()) {
@@ -90,13 +105,19 @@ public:
         throw io_error(IoError::Kind::kWrite, errno);
     }
 
-    [[nodiscard]] bool is_terminal() const override { return ::isatty(fd_) == 1; }
+    [[nodiscard]] TerminalId terminal() const override { return terminal_of(fd_); }
 
 private:
     int fd_;
 };
 
 }  // namespace
+
+// The messages are a line now and then: their pipe stays as it is.
+void set_up_console() {
+    widen_pipe(STDIN_FILENO);
+    widen_pipe(STDOUT_FILENO);
+}
 
 ByteSource& standard_input() {
     static FdSource source(STDIN_FILENO);

@@ -231,7 +231,8 @@ public:
         if (FlushFileBuffers(handle_) == 0) throw IoError{IoError::Kind::kWrite, reason_of(GetLastError())};
     }
 
-    [[nodiscard]] bool is_terminal() const override { return kind_ == HandleKind::kConsole; }
+    // A process has one console at most.
+    [[nodiscard]] TerminalId terminal() const override { return kind_ == HandleKind::kConsole ? 1 : kNoTerminal; }
 
 private:
     void write_to_console(std::string_view bytes) {
@@ -320,8 +321,9 @@ BOOL WINAPI end_on_interrupt(DWORD event) {
 
 }  // namespace
 
+void set_up_console() { SetConsoleCtrlHandler(end_on_interrupt, TRUE); }
+
 ByteSource& standard_input() {
-    [[maybe_unused]] static const bool interrupt_key_handled = SetConsoleCtrlHandler(end_on_interrupt, TRUE) != 0;
     static HandleSource source(STD_INPUT_HANDLE);
     return source;
 }

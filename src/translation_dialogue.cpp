@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "excerpt.hpp"
@@ -27,11 +28,6 @@ std::string_view name_of(AwaitedValue value) {
     }
     return "?";
 }
-
-// The input ended where this value was awaited.
-struct InputEnded {
-    AwaitedValue awaited;
-};
 
 // The input as the dialogue waits for it: the output so far is shown before
 // each wait, so that a person at a terminal sees every prompt and result
@@ -102,11 +98,11 @@ class NumberEntry {
 public:
     NumberEntry(ConsoleReader& reader, Reporter& reporter) : reader_(reader), reporter_(reporter) {}
 
-    // A read of value, from place, whose sum with addend stays finite.
-    // Nearly every read of the translation cycle is the usual one: no sum
-    // with its number, below 10^19, overflows, and it never meets the end
-    // of the input.
-    float read(InputPlace& place, AwaitedValue value, float addend = 0.0F) {
+    // A read of value, from place, whose sum with addend stays finite; none
+    // where the input ends first.  Nearly every read of the translation
+    // cycle is the usual one: no sum with its number, below 10^19,
+    // overflows, and it never meets the end of the input.
+    std::optional<float> read(InputPlace& place, AwaitedValue value, float addend = 0.0F) {
         const ShortNumber usual = ConsoleReader::read_usual_number(place);
         if (usual.end != nullptr) return usual.value;
         const Entered entered = read_until_served(place, value, addend);
@@ -116,7 +112,7 @@ public:
 
 private:
     struct Entered {
-        float value;
+        std::optional<float> value;
         InputPlace place;
     };
 
@@ -129,7 +125,7 @@ private:
             case Found::kNumberBelow1e19:
                 return {reading.value, reading.place};
             case Found::kEndOfInput:
-                throw InputEnded{value};
+                return {std::nullopt, reading.place};
             case Found::kNoNumber:
                 place = refuse(value, reading, "not a number");
                 continue;
@@ -154,6 +150,11 @@ private:
         message += reason;
         message += ": ";
         message += quoted(refused.text);
+        // At a terminal the dialogue shows no prompt again: the message says
+        // what it waits for.
+        message += "; waiting for ";
+        message += name_of(value);
+        message += " again";
         reporter_.report(message);
         return refused.place;
     }
@@ -184,21 +185,22 @@ void print_result_line_and_header(ConsoleWriter& output, float translated_x, flo
     output.commit(out);
 }
 
-// The dialogue itself.  It has no end of its own: it ends when the input
-// does (InputEnded) or the console fails (IoError).
-//
-// (hot: GCC takes a call of a function that never returns for a cold path,
-// as that of abort is, and would compile this one for size, dividing by
-// constants with the divide instruction; every point passes through the
-// translation cycle below.)
-[[noreturn, gnu::hot]] void converse(const ConsoleReader& reader, ConsoleWriter& output, NumberEntry& entry) {
+// Whether a read met the end of the input, as it does once a run, after any
+// number of points: the cycle is expected to go on.
+bool ended(const std::optional<float>& read) { return __builtin_expect_with_probability(!read, 0, 0.9999999); }
+
+// The dialogue itself, until the input ends: returns the value it was
+// waiting for then.  (A failing console ends it by IoError.)
+AwaitedValue converse(const ConsoleReader& reader, ConsoleWriter& output, NumberEntry& entry) {
     InputPlace place = reader.start();
     output.write(kCreditBanner);
     output.write(kInputPrompt);
 
-    const float offset_x = entry.read(place, AwaitedValue::kOffsetX);
+    const std::optional<float> offset_x = entry.read(place, AwaitedValue::kOffsetX);
+    if (ended(offset_x)) return AwaitedValue::kOffsetX;
     discard_step(place);
-    const float offset_y = entry.read(place, AwaitedValue::kOffsetY);
+    const std::optional<float> offset_y = entry.read(place, AwaitedValue::kOffsetY);
+    if (ended(offset_y)) return AwaitedValue::kOffsetY;
     discard_step(place);
 
     output.write(kThankYou);
@@ -207,19 +209,21 @@ void print_result_line_and_header(ConsoleWriter& output, float translated_x, flo
     // The translation cycle.
     for (;;) {
         discard_step(place);
-        float input_x = entry.read(place, AwaitedValue::kInputX, offset_x);
+        std::optional<float> input_x = entry.read(place, AwaitedValue::kInputX, *offset_x);
+        if (ended(input_x)) return AwaitedValue::kInputX;
         discard_step(place);
-        float input_y = entry.read(place, AwaitedValue::kInputY, offset_y);
-        input_x += offset_x;
-        input_y += offset_y;
-        print_result_line_and_header(output, input_x, input_y);
+        std::optional<float> input_y = entry.read(place, AwaitedValue::kInputY, *offset_y);
+        if (ended(input_y)) return AwaitedValue::kInputY;
+        *input_x += *offset_x;
+        *input_y += *offset_y;
+        print_result_line_and_header(output, *input_x, *input_y);
     }
 }
 
 }  // namespace
 
 int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diagnostics, BufferCapacities capacities) {
-    TypedLine typed_line(input.echoes_typing());
+    TypedLine typed_line(input.echoing_terminal());
     AfterTypedLine output_sink(output, typed_line);
     AfterTypedLine diagnostics_sink(diagnostics, typed_line);
     ConsoleWriter writer(output_sink, capacities.output);
@@ -229,35 +233,31 @@ int run_translation_dialogue(ByteSource& input, ByteSink& output, ByteSink& diag
     NumberEntry entry(reader, reporter);
 
     int status = 0;
+    std::optional<IoError> failure;
     try {
-        try {
-            converse(reader, writer, entry);
-        } catch (const InputEnded& ended) {
-            if (ended.awaited == AwaitedValue::kOffsetY || ended.awaited == AwaitedValue::kInputY) {
-                reporter.report("input ended before " + std::string(name_of(ended.awaited)) +
-                                ": the pair is incomplete");
-                status = 1;
-            }
+        const AwaitedValue awaited = converse(reader, writer, entry);
+        if (awaited == AwaitedValue::kOffsetY || awaited == AwaitedValue::kInputY) {
+            reporter.report("input ended before " + std::string(name_of(awaited)) + ": the pair is incomplete");
+            status = 1;
         }
-        // A write that failed may be told only now.
-        writer.close();
     } catch (const IoError& error) {
-        status = 1;
-        switch (error.kind) {
-        case IoError::Kind::kReaderGone:
-            break;  // no error to report
-        case IoError::Kind::kWrite:
-            reporter.report_without_flush("write error: " + error.reason);
-            break;
-        case IoError::Kind::kRead:
-            try {
-                writer.close();
-            } catch (const IoError&) {
-                // The read error is the one to report.
-            }
-            reporter.report_without_flush("read error: " + error.reason);
-            break;
+        failure = error;
+    }
+
+    // The one end, however the dialogue ended: the output closed, unless a
+    // write to it has failed already (a write that failed may be told only
+    // now), the first failure told, and the messages closed.
+    if (!failure || failure->kind == IoError::Kind::kRead) {
+        try {
+            writer.close();
+        } catch (const IoError& error) {
+            if (!failure) failure = error;  // else the read error is the one to tell
         }
+    }
+    if (failure) {
+        status = 1;
+        if (failure->kind == IoError::Kind::kWrite) reporter.report_without_flush("write error: " + failure->reason);
+        if (failure->kind == IoError::Kind::kRead) reporter.report_without_flush("read error: " + failure->reason);
     }
     return reporter.close() ? status : 1;
 }

@@ -1,7 +1,7 @@
 // The dialogue's texts as a run prints them, made of the program's own
 // constants (src/translation_dialogue.hpp): what the tests and the fuzzer
-// expect to see.  (tests/dialogue_texts.sh gives the shell scripts the
-// same.)
+// expect to see.  (The shell scripts take them from tests/dialogue.txt,
+// through tests/dialogue_texts.sh; a unit test holds it to the program.)
 #pragma once
 
 #include <string>

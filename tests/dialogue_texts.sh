@@ -1,41 +1,43 @@
 # shellcheck shell=sh
-# The dialogue's texts for shell scripts, from the one place they are
-# written, src/translation_dialogue.hpp; sourced, with the checkout's root
-# in source_dir:
-#   dialogue_text NAME       the text kNAME (CreditBanner, ResultBeforeX...)
+# The dialogue's texts for shell scripts, from tests/dialogue.txt, the run
+# of the offset (10, 20) and the points (1, 2), (3, 4) as a terminal shows
+# it, each typed line marked "> " (a unit test holds it to the program's
+# texts); sourced, with the checkout's root in source_dir:
+#   dialogue_text NAME       the text kNAME (CreditBanner, InputPrompt,
+#                            ThankYou, CoordinatesRequest, CoordinatesHeader)
 #                            as a printf format: each line end as \n
-#   example_dialogue         what the program prints for the offset (10, 20)
-#                            and the points (1, 2), (3, 4), as a printf format
+#   result_line X Y          the result line of those values, then the
+#                            header, as a printf format
+#   example_dialogue         what the program prints for that run, as a
+#                            printf format
 #   example_input            that input, one number a line, as a printf format
 
+transcript="${source_dir:?the checkout\'s root}/tests/dialogue.txt"
+
+# shown_lines FIRST LAST: the program's lines FIRST to LAST of the run
+# (typed lines left out, counting from 1).
+shown_lines() {
+    awk -v first="$1" -v last="$2" '!/^> / { n++; if (n >= first && n <= last) printf "%s\\n", $0 }' "$transcript"
+}
+
 dialogue_text() {
-    # The string literals after "kNAME =", joined where the line was broken.
-    awk -v name="k$1" '
-        $0 ~ "std::string_view " name " =" { found = 1 }
-        found { text = text $0 }
-        found && /;[ \t]*$/ { exit }
-        END {
-            if (!found) exit 1
-            sub(/^[^=]*=[ \t]*"/, "", text)
-            sub(/"[ \t]*;[ \t]*$/, "", text)
-            gsub(/"[ \t]*"/, "", text)
-            printf "%s", text
-        }' "${source_dir:?the checkout\'s root}/src/translation_dialogue.hpp" || {
-        echo "no text k$1 in src/translation_dialogue.hpp" >&2
+    case $1 in
+    CreditBanner) shown_lines 1 1 ;;
+    InputPrompt) shown_lines 2 2 ;;
+    ThankYou) shown_lines 3 3 ;;
+    CoordinatesRequest) shown_lines 4 6 ;;
+    CoordinatesHeader) shown_lines 8 10 ;;
+    *)
+        echo "no text k$1 in tests/dialogue.txt" >&2
         return 1
-    }
+        ;;
+    esac
 }
 
-# result_line X Y: the result line of those values, then the header.
 result_line() {
-    printf '%s%s%s%s%s%s' "$(dialogue_text ResultBeforeX)" "$1" "$(dialogue_text ResultBeforeY)" "$2" \
-        "$(dialogue_text ResultEnd)" "$(dialogue_text CoordinatesHeader)"
+    printf '%s%s' "$(shown_lines 7 7 | sed "s/^\(X = \)[^ ]*\( Y= \)[^ ]*/\1$1\2$2/")" "$(dialogue_text CoordinatesHeader)"
 }
 
-example_input() { printf '%s' '10\n20\n1\n2\n3\n4\n'; }
+example_input() { awk '/^> / { printf "%s\\n", substr($0, 3) }' "$transcript"; }
 
-example_dialogue() {
-    printf '%s%s%s%s%s%s' "$(dialogue_text CreditBanner)" "$(dialogue_text InputPrompt)" \
-        "$(dialogue_text ThankYou)" "$(dialogue_text CoordinatesRequest)" \
-        "$(result_line 11.000000 22.000000)" "$(result_line 13.000000 24.000000)"
-}
+example_dialogue() { awk '!/^> / { printf "%s\\n", $0 }' "$transcript"; }

@@ -24,6 +24,7 @@
 
 #include "number_format.hpp"
 #include "number_reading.hpp"
+#include "scan_number.hpp"
 #include "short_number.hpp"
 
 namespace translate_points {

@@ -49,7 +49,7 @@ value='(offset x|offset y|x|y)'
     # The result line and the header, as running text names them.
     sed -n 's/^\(X = \)[^ ]*\( Y= \)[^ ]* $/\1x\2y/p' "$work/dialogue"
     sed -n 's/^\( Coordinates:\)$/“\1”/p' "$work/dialogue"
-    sed -E "s/line [0-9]+: /line n: /; s/: $value: /: value: /; s/before $value: /before value: /; s/\"[^\"]*\"\$/\"text\"/; s/error: .*/error: reason/" \
+    sed -E "s/line [0-9]+: /line n: /; s/: $value: /: value: /; s/for $value again/for value again/; s/before $value: /before value: /; s/\"[^\"]*\"(\.\.\.)?;/\"text\";/; s/error: .*/error: reason/" \
         "$work/messages"
     sed -En "s/.*[: ](offset [xy]): .*/\1/p" "$work/messages"
 } >"$work/texts"

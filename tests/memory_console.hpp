@@ -16,20 +16,21 @@
 namespace translate_points {
 
 // Input held in memory, handed out in pieces of the sizes given, one a
-// read, over and over (a pipe hands out a block a read); typed: as if typed
-// at a terminal that echoes it, which hands out no more than a line a read.
+// read, over and over (a pipe hands out a block a read); typed_at: as if
+// typed at that terminal, which echoes it and hands out no more than a line
+// a read.
 class MemorySource final : public ByteSource {
 public:
-    explicit MemorySource(std::string bytes, std::size_t piece = 1 << 16, bool typed = false)
-        : MemorySource(std::move(bytes), std::vector<std::size_t>{piece}, typed) {}
-    MemorySource(std::string bytes, std::vector<std::size_t> pieces, bool typed = false)
-        : bytes_(std::move(bytes)), pieces_(std::move(pieces)), typed_(typed) {}
+    explicit MemorySource(std::string bytes, std::size_t piece = 1 << 16, TerminalId typed_at = kNoTerminal)
+        : MemorySource(std::move(bytes), std::vector<std::size_t>{piece}, typed_at) {}
+    MemorySource(std::string bytes, std::vector<std::size_t> pieces, TerminalId typed_at = kNoTerminal)
+        : bytes_(std::move(bytes)), pieces_(std::move(pieces)), typed_at_(typed_at) {}
 
     std::size_t read_some(char* into, std::size_t capacity) override {
         if (read_error_ && position_ == bytes_.size()) throw *read_error_;
         const std::size_t piece = std::max<std::size_t>(1, pieces_[reads_++ % pieces_.size()]);
         std::size_t size = std::min({capacity, piece, bytes_.size() - position_});
-        if (typed_) {
+        if (typed_at_ != kNoTerminal) {
             // A terminal hands over a line a read, as its Enter key ends it.
             const std::size_t line_end = bytes_.find_first_of("\r\n", position_);
             if (line_end != std::string::npos) size = std::min(size, line_end + 1 - position_);
@@ -38,7 +39,7 @@ public:
         position_ += size;
         return size;
     }
-    [[nodiscard]] bool echoes_typing() const override { return typed_; }
+    [[nodiscard]] TerminalId echoing_terminal() const override { return typed_at_; }
 
     // Once every byte is handed out, reads fail so, where they would give
     // the end of the input.
@@ -47,16 +48,16 @@ public:
 private:
     std::string bytes_;
     std::vector<std::size_t> pieces_;
-    bool typed_;
+    TerminalId typed_at_;
     std::size_t position_ = 0;
     std::size_t reads_ = 0;
     std::optional<IoError> read_error_;
 };
 
-// Output collected in memory; terminal: as if it showed on a terminal.
+// Output collected in memory; terminal: as if it showed on that terminal.
 class MemorySink final : public ByteSink {
 public:
-    explicit MemorySink(bool terminal = false) : terminal_(terminal) {}
+    explicit MemorySink(TerminalId terminal = kNoTerminal) : terminal_(terminal) {}
     void write_all(std::string_view bytes) override {
         if (write_error_) throw *write_error_;
         text.append(bytes);
@@ -65,7 +66,7 @@ public:
         ++closes;
         if (close_error_) throw *close_error_;
     }
-    [[nodiscard]] bool is_terminal() const override { return terminal_; }
+    [[nodiscard]] TerminalId terminal() const override { return terminal_; }
 
     // Every later write fails so.
     void fail_writes(IoError error) { write_error_ = std::move(error); }
@@ -76,7 +77,7 @@ public:
     int closes = 0;
 
 private:
-    bool terminal_;
+    TerminalId terminal_;
     std::optional<IoError> write_error_;
     std::optional<IoError> close_error_;
 };

@@ -6,9 +6,10 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <random>
 #include <string>
+
+#include "printf_reference.hpp"
 
 namespace translate_points {
 namespace {
@@ -16,12 +17,6 @@ namespace {
 std::string formatted(float value) {
     char text[kMaxFixed6Length];
     return {text, format_fixed6(value, text)};
-}
-
-std::string printf_reference(float value) {
-    char text[64];
-    const int size = std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return {text, static_cast<std::size_t>(size)};
 }
 
 TEST(NumberFormat, PrintsLikePrintf) {
@@ -63,7 +58,7 @@ TEST(NumberFormat, PrintsLikePrintf) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatted(c.value), c.text);
-        EXPECT_EQ(printf_reference(c.value), c.text) << "the table itself is off";
+        EXPECT_EQ(printed_by_printf(c.value), c.text) << "the table itself is off";
     }
 }
 
@@ -82,17 +77,22 @@ TEST(NumberFormat, TiesRoundAsPrintfRoundsThemInEveryBinade) {
                                       : i < 2000 ? std::max(last - 2 * static_cast<std::uint32_t>(i - 1000), first)
                                                  : 2 * between(random) + 1;
             const float value = std::ldexp(static_cast<float>(odd), -7);
-            ASSERT_EQ(formatted(value), printf_reference(value)) << odd << " * 2^-7";
+            ASSERT_EQ(formatted(value), printed_by_printf(value)) << odd << " * 2^-7";
         }
     }
 }
 
-TEST(NumberFormat, RandomFloatsAcrossTheRangePrintLikePrintf) {
+TEST(NumberFormat, RandomFloatsWhereTheDecimalsAreRoundedPrintLikePrintf) {
+    // The six decimals are rounded from 2^-21 (below it every value prints
+    // as 0.000000) to 2^17 (from there on a float has at most six binary
+    // places, which six decimals hold exactly): random signs, exponents in
+    // that range, and significands.
     std::mt19937 random(3);
+    std::uniform_int_distribution<std::uint32_t> exponent(127 - 21, 127 + 16);
     for (int i = 0; i < 1'000'000; ++i) {
-        const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-        if (!std::isfinite(value)) continue;
-        ASSERT_EQ(formatted(value), printf_reference(value)) << std::hexfloat << value;
+        const std::uint32_t bits = random();
+        const auto value = std::bit_cast<float>((bits & 0x807fffffU) | exponent(random) << 23);
+        ASSERT_EQ(formatted(value), printed_by_printf(value)) << std::hexfloat << value;
     }
 }
 

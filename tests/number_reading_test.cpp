@@ -1,5 +1,6 @@
 #include "number_reading.hpp"
 
+#include "scan_number.hpp"
 #include "short_number.hpp"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,6 +78,15 @@ int file_holding(const std::string& text) {
     return fd;
 }
 
+// The whole of a file, from its start.
+std::string contents(int fd) {
+    std::string text;
+    check(lseek(fd, 0, SEEK_SET) == 0, "lseek");
+    char buffer[1 << 16];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
 // Starts the program, with arguments, in this (child) process: the one
 // built beside the tests, or the one that TRANSLATE_POINTS_PROGRAM names (an
 // installed or unpacked build), started the same way.
@@ -118,6 +128,7 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
         check(fd >= 0, "mkstemp");
         close(fd);
     }
+    const int output_file = options.out == Stdout::kFile ? file_holding("") : -1;
     const pid_t child = fork();
     check(child >= 0, "fork");
     if (child == 0) {
@@ -143,6 +154,8 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
         case Stderr::kClosed:
             close(STDERR_FILENO);
             break;
+        case Stderr::kWithStdout:
+            break;  // once standard output is set
         }
         switch (options.out) {
         case Stdout::kPipe:
@@ -155,9 +168,13 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
         case Stdout::kClosed:
             close(STDOUT_FILENO);
             break;
+        case Stdout::kFile:
+            dup2(output_file, STDOUT_FILENO);
+            break;
         }
+        if (options.err == Stderr::kWithStdout) dup2(STDOUT_FILENO, STDERR_FILENO);
         if (options.nonblocking_stdout) fcntl(STDOUT_FILENO, F_SETFL, O_NONBLOCK);
-        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1], input_file}) {
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1], input_file, output_file}) {
             if (fd > STDERR_FILENO) close(fd);
         }
         signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
@@ -168,7 +185,7 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
     close(out[1]);
     close(err[1]);
     if (input_file >= 0) close(input_file);
-    if (options.out == Stdout::kPipeClosedByReader) {
+    if (options.out == Stdout::kPipeClosedByReader || options.out == Stdout::kFile) {
         close(out[0]);
         out[0] = -1;
     }
@@ -229,6 +246,11 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
 #else
     outcome.peak_rss_kib = usage.ru_maxrss;  // in KiB on Linux
 #endif
+    if (output_file >= 0) {
+        outcome.out = contents(output_file);
+        outcome.out_size = outcome.out.size();
+        close(output_file);
+    }
     if (hung) {
         if (!options.system_call_faults.empty()) unlink(log);
         throw std::runtime_error("the program hangs: killed after " + std::to_string(limit.count()) + " ms");
@@ -254,10 +276,17 @@ Outcome run(const std::string& input, const Options& options) {
     return run([&input](const auto& write_all) { write_all(input); }, -1, options);
 }
 
-Terminal::Terminal() {
+Terminal::Terminal(bool echo) {
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     check(child_ >= 0, "forkpty");
-    if (child_ == 0) exec_program({});
+    if (child_ == 0) {
+        termios modes{};
+        if (!echo && tcgetattr(STDIN_FILENO, &modes) == 0) {
+            modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        }
+        exec_program({});
+    }
 }
 
 Terminal::~Terminal() {

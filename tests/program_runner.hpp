@@ -20,8 +20,10 @@ inline constexpr std::chrono::milliseconds kUsualTimeLimit{10'000};
 
 enum class Stdin { kPipe, kFile, kClosed };
 // kDevFull: /dev/full, which Linux has (the run fails where it is missing).
-enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader };
-enum class Stderr { kPipe, kDevFull, kClosed };
+// kFile: a file, read into Outcome::out once the program has ended.
+enum class Stdout { kPipe, kDevFull, kClosed, kPipeClosedByReader, kFile };
+// kWithStdout: the same descriptor as standard output, as 2>&1 gives.
+enum class Stderr { kPipe, kDevFull, kClosed, kWithStdout };
 
 struct Options {
     Stdin in = Stdin::kPipe;  // a file holds the whole input
@@ -67,10 +69,11 @@ bool program_is_emulated();
 Outcome run(const InputWriter& input, const Options& options = {});
 Outcome run(const std::string& input, const Options& options = {});
 
-// Keys typed at a pseudo-terminal, and the screen read back.
+// Keys typed at a pseudo-terminal, and the screen read back; echo: whether
+// the terminal echoes what is typed, as terminals do unless told not to.
 class Terminal {
 public:
-    Terminal();
+    explicit Terminal(bool echo = true);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;

@@ -44,7 +44,8 @@ TEST(ProgramThroughPipes, EachKindOfDescriptorGivesItsOutcome) {
     const std::string points = "10\n20\n1\n2\n3\n4\n";
     const std::string all = kOpening + kAcknowledgement + kFirstResult + kSecondResult;
     const std::string refused = "ten\n10\n20\n1\n2\n";
-    const std::string refused_message = "translate-points: line 1: offset x: not a number: \"ten\"\n";
+    const std::string refused_message =
+        "translate-points: line 1: offset x: not a number: \"ten\"; waiting for offset x again\n";
     const std::string incomplete = "translate-points: input ended before y: the pair is incomplete\n";
     const auto options = [](Stdin in, Stdout out, Stderr err, std::string faults = "") {
         Options options;
@@ -97,6 +98,24 @@ TEST(ProgramThroughPipes, EachKindOfDescriptorGivesItsOutcome) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(exit_status(run), c.status);
+    }
+}
+
+// Where standard output and error are one file or pipe (2>&1), a message
+// stands after the output that came before its line, though that output is
+// still in the program's buffer when the line is read.
+TEST(ProgramThroughPipes, AMessageStandsInPlaceInOutputThatTakesBoth) {
+    const std::string expected = kOpening + kAcknowledgement + kFirstResult +
+                                 "translate-points: line 5: x: not a number: \"abc\"; waiting for x again\n" +
+                                 kSecondResult;
+    for (const Stdout out : {Stdout::kPipe, Stdout::kFile}) {
+        SCOPED_TRACE(out == Stdout::kPipe ? "a pipe" : "a file");
+        Options options;
+        options.out = out;
+        options.err = Stderr::kWithStdout;
+        const Outcome run = program_runner::run("10\n20\n1\n2\nabc\n3\n4\n", options);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(exit_status(run), 0);
     }
 }
 
@@ -265,6 +284,26 @@ TEST(ProgramInATerminal, WhatFollowsALineHandedOverWithoutItsEndStartsOnALineOfI
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.status);
     }
+}
+
+// With its echo off, as scripts and password prompts turn it off, the
+// terminal shows nothing of the typing: a line handed over without its end
+// leaves the cursor where it was, and the result follows with no empty line.
+TEST(ProgramInATerminal, WithEchoOffALineHandedOverWithoutItsEndAddsNoLineEnd) {
+    Terminal terminal(false);
+    terminal.wait_for(on_screen(kOpening));
+    terminal.type("10\n20\n");
+    const std::string after_offset = kOpening + kAcknowledgement;
+    terminal.wait_for(on_screen(after_offset));
+    terminal.type("1\n");
+    terminal.type("2 j\x04");  // the end-of-file key hands over "2 j"
+    const std::string after_point = after_offset + kFirstResult;
+    EXPECT_EQ(terminal.wait_for(on_screen(after_point)), on_screen(after_point));
+    terminal.type("\n\x04");  // Enter, then the end of the input
+    const int status = terminal.wait_status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(terminal.after_pause(std::chrono::milliseconds(100)), on_screen(after_point));
 }
 
 }  // namespace

@@ -64,9 +64,11 @@ TEST(Stress, HugeLinesStreamThroughInLittleMemory) {
         std::string err;
     } cases[] = {
         {"512 MiB of digits", long_line("1", '7', 512 * kMiB, "\n10\n20\n1\n2\n"),
-         "translate-points: line 1: offset x: out of range: \"1" + std::string(39, '7') + "\"...\n"},
+         "translate-points: line 1: offset x: out of range: \"1" + std::string(39, '7') +
+             "\"...; waiting for offset x again\n"},
         {"512 MiB of letters", long_line("", 'q', 512 * kMiB, "\n10\n20\n1\n2\n"),
-         "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'q') + "\"...\n"},
+         "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'q') +
+             "\"...; waiting for offset x again\n"},
         {"256 MiB of blanks before a number", long_line("", ' ', 256 * kMiB, "10\n20\n1\n2\n"), ""},
     };
     for (const auto& c : cases) {

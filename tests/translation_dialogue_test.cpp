@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "dialogue_texts.hpp"
 #include "memory_console.hpp"
+#include "printf_reference.hpp"
 
 namespace translate_points {
 namespace {
@@ -18,12 +18,6 @@ namespace {
 using dialogue_texts::kAcknowledgement;
 using dialogue_texts::kOpening;
 using dialogue_texts::result;
-
-// What printf("%f") prints for value: the reference for large results.
-std::string printed(float value) {
-    char text[64];
-    return {text, static_cast<std::size_t>(std::snprintf(text, sizeof text, "%f", static_cast<double>(value)))};
-}
 
 struct Transcript {
     std::string output;
@@ -115,7 +109,7 @@ const std::vector<DialogueCase>& dialogue_cases() {
          kOpening + kAcknowledgement + result("11.000000", "22.000000"), "", 0},
         {"CRLF line ends", "10\r\n20\r\nnone\r\n1\r\n2\r\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "translate-points: line 3: x: not a number: \"none\"\n", 0},
+         "translate-points: line 3: x: not a number: \"none\"; waiting for x again\n", 0},
         {"last line without line end", "10\n20\n1\n2", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
          "", 0},
         {"negative zero", "-0\n0\n-0\n-0\n", kOpening + kAcknowledgement + result("-0.000000", "0.000000"), "", 0},
@@ -131,46 +125,52 @@ const std::vector<DialogueCase>& dialogue_cases() {
 
         // Lines that cannot serve: reported, dropped, and the value read again.
         {"a word for offset x", "ten\n10\n20\n1\n2\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "translate-points: line 1: offset x: not a number: \"ten\"\n", 0},
+         "translate-points: line 1: offset x: not a number: \"ten\"; waiting for offset x again\n", 0},
         {"no number for each value", "-\n10\n.\n20\n+x 1\n1\n\"\\\n2\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "translate-points: line 1: offset x: not a number: \"-\"\n"
-         "translate-points: line 3: offset y: not a number: \".\"\n"
-         "translate-points: line 5: x: not a number: \"+x 1\"\n"
-         "translate-points: line 7: y: not a number: \"\\\"\\\\\"\n",
+         "translate-points: line 1: offset x: not a number: \"-\"; waiting for offset x again\n"
+         "translate-points: line 3: offset y: not a number: \".\"; waiting for offset y again\n"
+         "translate-points: line 5: x: not a number: \"+x 1\"; waiting for x again\n"
+         "translate-points: line 7: y: not a number: \"\\\"\\\\\"; waiting for y again\n",
          0},
         {"the previous result is not translated again", "10\n20\n1\n2\noops\n3\n4\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"),
-         "translate-points: line 5: x: not a number: \"oops\"\n", 0},
+         "translate-points: line 5: x: not a number: \"oops\"; waiting for x again\n", 0},
         {"a number beyond single precision", "1e39\n10\n-3.5e38 \n20\n1\n2\n",
          kOpening + kAcknowledgement + result("11.000000", "22.000000"),
-         "translate-points: line 1: offset x: out of range: \"1e39\"\n"
-         "translate-points: line 3: offset y: out of range: \"-3.5e38\"\n",
+         "translate-points: line 1: offset x: out of range: \"1e39\"; waiting for offset x again\n"
+         "translate-points: line 3: offset y: out of range: \"-3.5e38\"; waiting for offset y again\n",
          0},
         {"a translation beyond single precision", "3e38\n-3e38\n1e38\n-1e38\n2\n",
-         kOpening + kAcknowledgement + result(printed(3e38F + -1e38F), printed(-3e38F + 2.0F)),
-         "translate-points: line 3: x: translated value out of range: \"1e38\"\n", 0},
+         kOpening + kAcknowledgement + result(printed_by_printf(3e38F + -1e38F), printed_by_printf(-3e38F + 2.0F)),
+         "translate-points: line 3: x: translated value out of range: \"1e38\"; waiting for x again\n", 0},
         {"only the refused value is read again", "0\n3e38\n1\n3e38\n1e-3\n",
-         kOpening + kAcknowledgement + result("1.000000", printed(3e38F + 1e-3F)),
-         "translate-points: line 4: y: translated value out of range: \"3e38\"\n", 0},
+         kOpening + kAcknowledgement + result("1.000000", printed_by_printf(3e38F + 1e-3F)),
+         "translate-points: line 4: y: translated value out of range: \"3e38\"; waiting for y again\n", 0},
         {"control bytes are shown escaped", std::string("\x1b[2J\0\x7f\xff", 7) + "\n10\n20\n",
-         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\x1b[2J\\x00\\x7f\\xff\"\n",
+         kOpening + kAcknowledgement,
+         "translate-points: line 1: offset x: not a number: \"\\x1b[2J\\x00\\x7f\\xff\"; waiting for offset x again\n",
          0},
         {"a long line is quoted in part", std::string(100, 'z') + "\n" + std::string(100, '9') + "\n10\n20\n",
          kOpening + kAcknowledgement,
-         "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'z') + "\"...\n" +
-             "translate-points: line 2: offset x: out of range: \"" + std::string(40, '9') + "\"...\n",
+         "translate-points: line 1: offset x: not a number: \"" + std::string(40, 'z') +
+             "\"...; waiting for offset x again\n" + "translate-points: line 2: offset x: out of range: \"" +
+             std::string(40, '9') + "\"...; waiting for offset x again\n",
          0},
         {"a number is marked cut short only where it is",
          "0\n" + std::string(39, '9') + "e+\n" + std::string(40, '9') + "E\n" + std::string(41, '9') + "\n0\n",
          kOpening + kAcknowledgement,
-         "translate-points: line 2: offset y: out of range: \"" + std::string(39, '9') + "\"\n" +
-             "translate-points: line 3: offset y: out of range: \"" + std::string(40, '9') + "\"\n" +
-             "translate-points: line 4: offset y: out of range: \"" + std::string(40, '9') + "\"...\n",
+         "translate-points: line 2: offset y: out of range: \"" + std::string(39, '9') +
+             "\"; waiting for offset y again\n" + "translate-points: line 3: offset y: out of range: \"" +
+             std::string(40, '9') + "\"; waiting for offset y again\n" +
+             "translate-points: line 4: offset y: out of range: \"" + std::string(40, '9') +
+             "\"...; waiting for offset y again\n",
          0},
         {"a translation out of range, quoted whole", "3e38\n0\n3" + std::string(38, '0') + "e+\n1\n2\n",
-         kOpening + kAcknowledgement + result(printed(3e38F + 1.0F), "2.000000"),
-         "translate-points: line 3: x: translated value out of range: \"3" + std::string(38, '0') + "\"\n", 0},
+         kOpening + kAcknowledgement + result(printed_by_printf(3e38F + 1.0F), "2.000000"),
+         "translate-points: line 3: x: translated value out of range: \"3" + std::string(38, '0') +
+             "\"; waiting for x again\n",
+         0},
         // A number below 10^19 is added unchecked: its sum with the largest
         // float is the largest float.  Beyond, the sum is checked: 2e31,
         // past half a unit in the largest float's last place, overflows
@@ -178,11 +178,11 @@ const std::vector<DialogueCase>& dialogue_cases() {
         // so that only its bound keeps it from answering).
         {"sums with the largest float",
          "3.4028235e38\n0\n9999999999999999999\n1\n10000000000000000000\n1\n2000000000e22\n-2e31\n1\n",
-         kOpening + kAcknowledgement + result(printed(FLT_MAX), "1.000000") + result(printed(FLT_MAX), "1.000000") +
-             result(printed(FLT_MAX + -2e31F), "1.000000"),
-         "translate-points: line 7: x: translated value out of range: \"2000000000e22\"\n", 0},
+         kOpening + kAcknowledgement + result(printed_by_printf(FLT_MAX), "1.000000") +
+             result(printed_by_printf(FLT_MAX), "1.000000") + result(printed_by_printf(FLT_MAX + -2e31F), "1.000000"),
+         "translate-points: line 7: x: translated value out of range: \"2000000000e22\"; waiting for x again\n", 0},
         {"a refused line at the end of input", "10\n20\n1\nx", kOpening + kAcknowledgement,
-         "translate-points: line 4: y: not a number: \"x\"\n"
+         "translate-points: line 4: y: not a number: \"x\"; waiting for y again\n"
          "translate-points: input ended before y: the pair is incomplete\n",
          1},
 
@@ -195,17 +195,20 @@ const std::vector<DialogueCase>& dialogue_cases() {
         {"a byte-order mark elsewhere is text",
          "10\n\xef\xbb\xbf"
          "20\n20\n",
-         kOpening + kAcknowledgement, "translate-points: line 2: offset y: not a number: \"\\xef\\xbb\\xbf20\"\n", 0},
+         kOpening + kAcknowledgement,
+         "translate-points: line 2: offset y: not a number: \"\\xef\\xbb\\xbf20\"; waiting for offset y again\n", 0},
         {"a byte-order mark after a blank is text",
          " \xef\xbb\xbf"
          "10\n10\n20\n",
-         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\\xbf10\"\n", 0},
+         kOpening + kAcknowledgement,
+         "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\\xbf10\"; waiting for offset x again\n", 0},
         {"part of a byte-order mark is text",
          "\xef\xbb"
          "10\n10\n20\n",
-         kOpening + kAcknowledgement, "translate-points: line 1: offset x: not a number: \"\\xef\\xbb10\"\n", 0},
+         kOpening + kAcknowledgement,
+         "translate-points: line 1: offset x: not a number: \"\\xef\\xbb10\"; waiting for offset x again\n", 0},
         {"part of a byte-order mark, alone", "\xef\xbb", kOpening,
-         "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\"\n", 0},
+         "translate-points: line 1: offset x: not a number: \"\\xef\\xbb\"; waiting for offset x again\n", 0},
         {"CR line ends", "10\r20\r1\r2\r3\r4\r",
          kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"), "", 0},
         {"a CR inside a line ends it", "10\n20\n1\r2\n", kOpening + kAcknowledgement + result("11.000000", "22.000000"),
@@ -213,11 +216,11 @@ const std::vector<DialogueCase>& dialogue_cases() {
         {"line ends mixed", "10\r\n20\r1\n\r\n\r2 dropped\r\r\n3\n4",
          kOpening + kAcknowledgement + result("11.000000", "22.000000") + result("13.000000", "24.000000"), "", 0},
         {"an empty line after a CR LF", "3\r\n\nabc\n20\n", kOpening + kAcknowledgement,
-         "translate-points: line 3: offset y: not a number: \"abc\"\n", 0},
+         "translate-points: line 3: offset y: not a number: \"abc\"; waiting for offset y again\n", 0},
         {"a CR LF is one line end", "10\r\n\r\nnone\r\r\nnone\n\rnone\r\n", kOpening,
-         "translate-points: line 3: offset y: not a number: \"none\"\n"
-         "translate-points: line 5: offset y: not a number: \"none\"\n"
-         "translate-points: line 7: offset y: not a number: \"none\"\n"
+         "translate-points: line 3: offset y: not a number: \"none\"; waiting for offset y again\n"
+         "translate-points: line 5: offset y: not a number: \"none\"; waiting for offset y again\n"
+         "translate-points: line 7: offset y: not a number: \"none\"; waiting for offset y again\n"
          "translate-points: input ended before offset y: the pair is incomplete\n",
          1},
     };
@@ -234,10 +237,10 @@ TEST(TranslationDialogue, MessagesNameTheLineInEveryLineEndConvention) {
             const Transcript got = run(delivery);
             EXPECT_EQ(got.output, kOpening + kAcknowledgement + result("0.000000", "5.000000"));
             EXPECT_EQ(got.messages,
-                      "translate-points: line 2: offset y: not a number: \"N/A\"\n"
-                      "translate-points: line 5: x: out of range: \"1e39\"\n"
-                      "translate-points: line 6: x: translated value out of range: \"3e38\"\n"
-                      "translate-points: line 8: y: not a number: \"bad\"\n");
+                      "translate-points: line 2: offset y: not a number: \"N/A\"; waiting for offset y again\n"
+                      "translate-points: line 5: x: out of range: \"1e39\"; waiting for x again\n"
+                      "translate-points: line 6: x: translated value out of range: \"3e38\"; waiting for x again\n"
+                      "translate-points: line 8: y: not a number: \"bad\"; waiting for y again\n");
         }
     }
 }
@@ -246,66 +249,73 @@ TEST(TranslationDialogue, OutputAfterTypingInsideALineStartsOnALineOfItsOwn) {
     const std::string after_offset = kOpening + kAcknowledgement;
     const std::string incomplete = "translate-points: input ended before y: the pair is incomplete\n";
     const std::string first = result("11.000000", "27.000000");
+    // The terminals: the one typed at, which echoes the typing, and another.
+    constexpr TerminalId kTyping = 1;
+    constexpr TerminalId kAnother = 2;
+    constexpr TerminalId kNone = kNoTerminal;
     const struct {
         std::vector<std::string> reads;  // as a terminal hands them over (Ctrl-D ends one inside a line)
-        bool typed;
-        bool screen_on_terminal;
-        bool messages_on_terminal;
+        TerminalId typed_at;
+        TerminalId screen;
+        TerminalId messages;
         std::string output;
-        std::string messages;
+        std::string messages_shown;
     } cases[] = {
         // Whatever shows next starts on a line of its own: a message, a
         // result line, the acknowledgement.
-        {{"10\n", "20\n", "7"}, true, true, true, after_offset, "\n" + incomplete},
-        {{"10\n", "20\n", "1\n", "7"}, true, true, true, after_offset + "\n" + first, ""},
+        {{"10\n", "20\n", "7"}, kTyping, kTyping, kTyping, after_offset, "\n" + incomplete},
+        {{"10\n", "20\n", "1\n", "7"}, kTyping, kTyping, kTyping, after_offset + "\n" + first, ""},
         {{"10\n", "20\n", "abc"},
-         true,
-         true,
-         true,
+         kTyping,
+         kTyping,
+         kTyping,
          after_offset,
-         "\ntranslate-points: line 3: x: not a number: \"abc\"\n"},
-        {{"10\n", "20"}, true, true, true, kOpening + "\n" + kAcknowledgement, ""},
+         "\ntranslate-points: line 3: x: not a number: \"abc\"; waiting for x again\n"},
+        {{"10\n", "20"}, kTyping, kTyping, kTyping, kOpening + "\n" + kAcknowledgement, ""},
         // The same where typing goes on after it: the line end comes once.
         {{"10\n", "20\n", "1\n", "7 ", "\n", "3\n", "4\n"},
-         true,
-         true,
-         true,
+         kTyping,
+         kTyping,
+         kTyping,
          after_offset + "\n" + first + result("13.000000", "24.000000"),
          ""},
         // At the end, for whatever shows after the program.
         {{"10\n", "20\n", "1\n", "2\n", "  "},
-         true,
-         true,
-         true,
+         kTyping,
+         kTyping,
+         kTyping,
          after_offset + result("11.000000", "22.000000") + "\n",
          ""},
-        // Only where the text shows: the screen in a file, the messages on
-        // the terminal.
-        {{"10\n", "20\n", "7"}, true, false, true, after_offset, "\n" + incomplete},
-        {{"10\n", "20\n", "1\n", "7"}, true, false, true, after_offset + first, "\n"},
-        {{"10\n", "20\n", "7"}, true, false, false, after_offset, incomplete},
+        // Only on the terminal typed at: not in a file, nor on another
+        // terminal, where the cursor did not move; there the line end comes
+        // at the end, or before the next output that shows where it did.
+        {{"10\n", "20\n", "7"}, kTyping, kNone, kTyping, after_offset, "\n" + incomplete},
+        {{"10\n", "20\n", "1\n", "7"}, kTyping, kNone, kTyping, after_offset + first, "\n"},
+        {{"10\n", "20\n", "7"}, kTyping, kNone, kNone, after_offset, incomplete},
+        {{"10\n", "20\n", "7"}, kTyping, kTyping, kAnother, after_offset + "\n", incomplete},
+        {{"10\n", "20\n", "1\n", "7"}, kTyping, kAnother, kTyping, after_offset + first, "\n"},
         // Nothing to end: the line was ended, by the Enter key or by typing
-        // the rest of it, or not typed.
-        {{"10\n", "20\n", "7\n"}, true, true, true, after_offset, incomplete},
-        {{"10\n", "2", "0\n", "7\n"}, true, true, true, after_offset, incomplete},
-        {{"10\n20\n7"}, false, true, true, after_offset, incomplete},
+        // the rest of it, or not typed, or typed where the terminal does not
+        // echo it.
+        {{"10\n", "20\n", "7\n"}, kTyping, kTyping, kTyping, after_offset, incomplete},
+        {{"10\n", "2", "0\n", "7\n"}, kTyping, kTyping, kTyping, after_offset, incomplete},
+        {{"10\n20\n7"}, kNone, kTyping, kTyping, after_offset, incomplete},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.reads) + (c.typed ? " typed" : "") +
-                     (c.screen_on_terminal ? ", screen" : "") +
-                     (c.messages_on_terminal ? ", messages on the terminal" : ""));
+        SCOPED_TRACE(testing::PrintToString(c.reads) + " typed at " + std::to_string(c.typed_at) + ", screen on " +
+                     std::to_string(c.screen) + ", messages on " + std::to_string(c.messages));
         std::string input;
         std::vector<std::size_t> pieces;
         for (const std::string& read : c.reads) {
             input += read;
             pieces.push_back(read.size());
         }
-        MemorySource typed(input, pieces, c.typed);
-        MemorySink output(c.screen_on_terminal);
-        MemorySink diagnostics(c.messages_on_terminal);
+        MemorySource typed(input, pieces, c.typed_at);
+        MemorySink output(c.screen);
+        MemorySink diagnostics(c.messages);
         run_translation_dialogue(typed, output, diagnostics);
         EXPECT_EQ(output.text, c.output);
-        EXPECT_EQ(diagnostics.text, c.messages);
+        EXPECT_EQ(diagnostics.text, c.messages_shown);
     }
 }
 
@@ -344,11 +354,12 @@ TEST(TranslationDialogue, TextRefusedAtTheEndOfTheInputIsQuotedWhereverTheBuffer
         std::string text;
         std::string message;
     } cases[] = {
-        {"", "1e39", "line 1: offset x: out of range: \"1e39\""},
-        {"3e38\n0\n", "3e38", "line 3: x: translated value out of range: \"3e38\""},
-        {"", "N/A", "line 1: offset x: not a number: \"N/A\""},
-        {"", "-" + forty_nines + "e+", "line 1: offset x: out of range: \"-" + std::string(39, '9') + "\"..."},
-        {"", "+.", "line 1: offset x: not a number: \"+.\""},
+        {"", "1e39", "line 1: offset x: out of range: \"1e39\"; waiting for offset x again"},
+        {"3e38\n0\n", "3e38", "line 3: x: translated value out of range: \"3e38\"; waiting for x again"},
+        {"", "N/A", "line 1: offset x: not a number: \"N/A\"; waiting for offset x again"},
+        {"", "-" + forty_nines + "e+",
+         "line 1: offset x: out of range: \"-" + std::string(39, '9') + "\"...; waiting for offset x again"},
+        {"", "+.", "line 1: offset x: not a number: \"+.\"; waiting for offset x again"},
     };
     for (const std::size_t capacity : {std::size_t{64}, std::size_t{100}, ConsoleReader::kCapacity}) {
         for (const std::size_t edge : {capacity, 2 * capacity}) {
@@ -383,7 +394,8 @@ TEST(TranslationDialogue, RunsLongerThanTheBuffersStayExact) {
     const Transcript got = run(input);
     EXPECT_EQ(got.output, expected);
     EXPECT_EQ(got.messages, "translate-points: line 2: offset y: not a number: \"" + std::string(40, 'q') +
-                                "\"...\ntranslate-points: line 40004: x: not a number: \"x?\"\n");
+                                "\"...; waiting for offset y again\n"
+                                "translate-points: line 40004: x: not a number: \"x?\"; waiting for x again\n");
     EXPECT_EQ(got.status, 0);
 }
 
@@ -552,7 +564,7 @@ TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
          {},
          late,
          after_offset,
-         "translate-points: line 1: offset x: not a number: \"ten\"\n",
+         "translate-points: line 1: offset x: not a number: \"ten\"; waiting for offset x again\n",
          1},
         {"no message lost",
          refused_line,
@@ -562,7 +574,7 @@ TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
          {},
          {},
          after_offset,
-         "translate-points: line 1: offset x: not a number: \"ten\"\n",
+         "translate-points: line 1: offset x: not a number: \"ten\"; waiting for offset x again\n",
          0},
     };
     for (const auto& c : cases) {

@@ -57,7 +57,7 @@ case_example_dialogue() {
 }
 
 case_refused_line() {
-    dialogue 'ten\n10\n20\n1\n2\n' "$opening$thanks$first" 'translate-points: line 1: offset x: not a number: "ten"\r\n' 0
+    dialogue 'ten\n10\n20\n1\n2\n' "$opening$thanks$first" 'translate-points: line 1: offset x: not a number: "ten"; waiting for offset x again\r\n' 0
 }
 
 case_incomplete_pair() {
@@ -68,7 +68,7 @@ case_incomplete_pair() {
 case_crlf_input_file() {
     # As Notepad saves it: a byte-order mark, CR LF line ends.
     dialogue '<\357\273\27710\r\n20\r\n1\r\n2\r\nnone\r\n3\r\n4\r\n' "$opening$thanks$first$second" \
-        'translate-points: line 5: x: not a number: "none"\r\n' 0
+        'translate-points: line 5: x: not a number: "none"; waiting for x again\r\n' 0
 }
 
 case_reader_gone() {

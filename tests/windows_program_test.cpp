@@ -568,7 +568,7 @@ TEST(ProgramOnTheConsole, ShowsTheDialogueBetweenTheEchoedLinesAndTheMessages) {
         EXPECT_EQ(run_there.screen,
                   kScreenUpToTheFirstPoint +
                       "N/A\n"
-                      "translate-points: line 3: x: not a number: \"N/A\"\n"
+                      "translate-points: line 3: x: not a number: \"N/A\"; waiting for x again\n"
                       "1\n"
                       "2\n" +
                       on_the_screen(translate_points::dialogue_texts::result("11.000000", "22.000000")) + "^Z\n");

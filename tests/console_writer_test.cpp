@@ -1,0 +1,48 @@
+// The writer's buffer: what the sink is handed, and when.
+#include "console_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "byte_streams.hpp"
+
+namespace translate_points {
+namespace {
+
+// A sink that keeps each write it is handed.
+class WritesSink final : public ByteSink {
+public:
+    void write_all(std::string_view bytes) override { writes.emplace_back(bytes); }
+    std::vector<std::string> writes;
+};
+
+TEST(ConsoleWriter, TextsOfAnyLengthReachTheSinkInOrder) {
+    constexpr std::size_t kCapacity = ConsoleWriter::kMinCapacity;
+    const std::string longer(3 * kCapacity + 1, 'L');
+    const std::string whole(kCapacity, 'W');
+    const std::string small = "small";
+    const struct {
+        const char* name;
+        std::vector<std::string> texts;
+        std::vector<std::string> writes;  // the sink's, once the writer is flushed
+    } cases[] = {
+        {"small texts collect", {small, small}, {small + small}},
+        {"a text that fills the buffer", {whole, small}, {whole, small}},
+        {"a text beyond the room left", {small, whole}, {small, whole}},
+        {"a text longer than the buffer, alone", {longer}, {longer}},
+        {"a text longer than the buffer, after and before others", {small, longer, small}, {small, longer, small}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritesSink sink;
+        ConsoleWriter writer(sink, kCapacity);
+        for (const std::string& text : c.texts) writer.write(text);
+        writer.flush();
+        EXPECT_EQ(sink.writes, c.writes);
+    }
+}
+
+}  // namespace
+}  // namespace translate_points
