@@ -13,11 +13,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -77,10 +80,15 @@ int file_holding(const std::string& text) {
     return fd;
 }
 
-// Starts the program, with arguments, in this (child) process.
-[[noreturn]] void exec_program(const std::vector<std::string>& arguments) {
+// Starts the program (or command, where given), with arguments, in this
+// (child) process.
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& command = {}) {
     std::vector<char*> argv;
-    for (const char* word : kProgramCommand) argv.push_back(const_cast<char*>(word));
+    if (command.empty()) {
+        for (const char* word : kProgramCommand) argv.push_back(const_cast<char*>(word));
+    }
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
@@ -91,13 +99,33 @@ int file_holding(const std::string& text) {
 
 bool program_is_emulated() { return kProgramIsEmulated; }
 
+namespace {
+
+// The factor of every time limit, for a slow machine.
+int time_factor() {
+    const char* text = std::getenv("TRANSLATE_POINTS_TIME_FACTOR");
+    if (text == nullptr || *text == '\0') return kConfiguredTimeFactor;
+    const std::string_view value(text);
+    int factor = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), factor);
+    if (error != std::errc() || end != value.data() + value.size() || factor < 1 || factor > 100) {
+        throw std::runtime_error("TRANSLATE_POINTS_TIME_FACTOR is " + testing::PrintToString(value) +
+                                 ": it must be a whole number from 1 to 100, or unset");
+    }
+    return factor;
+}
+
+}  // namespace
+
 std::chrono::milliseconds time_limit(std::chrono::milliseconds native) {
-    return kProgramIsEmulated ? 6 * native : native;
+    return (kProgramIsEmulated ? 6 * native : native) * time_factor();
 }
 
 namespace {
 
 Outcome run(const InputWriter& input, int input_file, const Options& options) {
+    // Before the child and the writer start, as it may throw.
+    const auto limit = time_limit(options.time_limit);
     // A program that stops reading must not take the test down with it.
     signal(SIGPIPE, SIG_IGN);
 #if !defined(__linux__)
@@ -157,7 +185,7 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
         }
         signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         if (!options.system_call_faults.empty()) preload_system_call_faults(options.system_call_faults, log);
-        exec_program(options.arguments);
+        exec_program(options.arguments, options.command);
     }
     close(in[0]);
     close(out[1]);
@@ -185,7 +213,6 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
     if (out[0] >= 0) fds.push_back({out[0], POLLIN, 0});
     fds.push_back({err[0], POLLIN, 0});
     std::vector<char> buffer(options.slow_reader ? 4096 : 1 << 16);
-    const auto limit = time_limit(options.time_limit);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool hung = false;
     while (!fds.empty()) {
