@@ -57,7 +57,8 @@ endif()
 # The packaging tools, and, for the Debian package, the Debian name of the
 # target's architecture (the toolchain file's in a cross build, else dpkg's
 # name of this machine's) and, in a cross build, where the target's
-# libraries are, for the Depends.
+# libraries are, for the Depends (lib64 too, where 64-bit MIPS has its
+# loader).
 string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" archive_system)
 set(debian_arguments)
 if(WIN32)
@@ -67,7 +68,12 @@ else()
   require_program(DPKG_DEB dpkg-deb dpkg)
   require_program(DPKG_SHLIBDEPS dpkg-shlibdeps dpkg-dev)
   if(CROSS_DEBIAN_ARCHITECTURE)
-    set(debian_arguments ${CROSS_DEBIAN_ARCHITECTURE} /usr/${CROSS_TRIPLE}/lib)
+    set(debian_arguments ${CROSS_DEBIAN_ARCHITECTURE})
+    foreach(folder lib lib64)
+      if(EXISTS /usr/${CROSS_TRIPLE}/${folder})
+        list(APPEND debian_arguments /usr/${CROSS_TRIPLE}/${folder})
+      endif()
+    endforeach()
   else()
     execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE debian_arguments
                     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
