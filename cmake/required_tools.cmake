@@ -1,9 +1,11 @@
 # What a build needs from the system, checked as it is configured: where a
-# tool or library is missing, configuring stops at once and names the Debian
-# packages that bring it (README.md lists them for each preset).
+# tool or library is missing, configuring names the Debian packages that
+# bring it (README.md lists them for each preset), every missing one at
+# once, so that one round of installing brings them all.
 
-# missing_packages(WHAT PACKAGE...): stop, naming what is missing and the
-# packages to install.
+# missing_packages(WHAT PACKAGE...): notes what is missing and the packages
+# that bring it, for stop_if_packages_missing(); in a script (cmake -P),
+# stops at once.
 function(missing_packages what)
   list(LENGTH ARGN count)
   list(JOIN ARGN " " packages)
@@ -12,8 +14,24 @@ function(missing_packages what)
   else()
     set(names "the Debian packages ${packages}")
   endif()
-  message(FATAL_ERROR "${what} is missing: it comes with ${names}.\n"
-                      "Install (sudo apt-get install -y ${packages}) and try again.")
+  set_property(GLOBAL APPEND_STRING PROPERTY missing_things "${what} is missing: it comes with ${names}.\n")
+  set_property(GLOBAL APPEND PROPERTY missing_packages ${ARGN})
+  if(CMAKE_SCRIPT_MODE_FILE)
+    stop_if_packages_missing()
+  endif()
+endfunction()
+
+# stop_if_packages_missing(): stops, where anything is missing, naming each
+# thing and every package to install.
+function(stop_if_packages_missing)
+  get_property(things GLOBAL PROPERTY missing_things)
+  get_property(packages GLOBAL PROPERTY missing_packages)
+  if(NOT packages)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES packages)
+  list(JOIN packages " " packages)
+  message(FATAL_ERROR "${things}Install (sudo apt-get install -y ${packages}) and try again.")
 endfunction()
 
 # require_program(VARIABLE NAME PACKAGE): the full path of program NAME in
@@ -29,7 +47,9 @@ endfunction()
 # without a word of what to install, or with CMake's own errors after the
 # word: the build tool, and the C++ compiler and its standard library, or,
 # where a toolchain file names them, what it checks itself (its compilers),
-# read here once before project() reads it.
+# read here once before project() reads it.  What is missing of them stops
+# the configure here, all named at once; what is missing later (libraries,
+# emulators, packaging tools) is named at its end (CMakeLists.txt).
 function(require_build_tools)
   if(CMAKE_GENERATOR MATCHES "Makefiles")
     find_program(make_program NAMES gmake make NO_CACHE)
@@ -44,6 +64,7 @@ function(require_build_tools)
   endif()
   if(CMAKE_TOOLCHAIN_FILE)
     include(${CMAKE_TOOLCHAIN_FILE})
+    stop_if_packages_missing()
     return()
   endif()
   if(CMAKE_CXX_COMPILER)
@@ -62,14 +83,19 @@ function(require_build_tools)
     missing_packages("The C++ compiler ${compiler}" ${package})
   endif()
   # Clang with libc++ (the libcxx preset): Debian's clang brings neither
-  # libc++ nor libc++abi.
+  # libc++ nor libc++abi.  Without the compiler nothing can tell whether
+  # they are there: they are named with it.
   if(CMAKE_CXX_FLAGS MATCHES "-stdlib=libc\\+\\+")
-    set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_probe)
-    file(WRITE ${probe}.cpp "#include <string>\nint main() { return static_cast<int>(std::string(\"libc++\").size()); }\n")
-    execute_process(COMMAND ${compiler_path} -stdlib=libc++ ${probe}.cpp -o ${probe}
-                    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    set(status 1)
+    if(compiler_path)
+      set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/libcxx_probe)
+      file(WRITE ${probe}.cpp "#include <string>\nint main() { return static_cast<int>(std::string(\"libc++\").size()); }\n")
+      execute_process(COMMAND ${compiler_path} -stdlib=libc++ ${probe}.cpp -o ${probe}
+                      RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+    endif()
     if(NOT status EQUAL 0)
       missing_packages("libc++, the C++ library of -stdlib=libc++," libc++-dev libc++abi-dev)
     endif()
   endif()
+  stop_if_packages_missing()
 endfunction()

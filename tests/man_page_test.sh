@@ -14,10 +14,14 @@
 # 60, 80, 132 and 200 columns, and those just below, at and above each
 # text's length beside the page's two indents.
 #
-#   man_page_test.sh PAGE PROGRAM [EMULATOR...]
+# The footer shows the build's VERSION and DATE whole at 80 columns, and so
+# it does for the longest version of a build between releases,
+# X.Y.Z+git.HASH.dirty, put in the page in place of this build's.
+#
+#   man_page_test.sh PAGE VERSION DATE PROGRAM [EMULATOR...]
 # Exits 77 (skipped) where groff or man is not installed.
-page=$1
-shift
+page=$1 version=$2 date=$3
+shift 3
 for tool in groff:groff-base man:man-db; do
     if ! command -v "${tool%:*}" >/dev/null; then
         echo "skipped: ${tool%:*} is not installed (Debian package ${tool#*:})"
@@ -87,6 +91,20 @@ for locale in C C.UTF-8; do
         failed=1
     fi
 done
+
+# footer_shows PAGE VERSION: the last line of PAGE at 80 columns has the
+# version and the date as words of their own.
+footer_shows() {
+    footer=$(LC_ALL=C.UTF-8 MANPAGER=cat MANWIDTH=80 man -l "$1" | awk 'NF { last = $0 } END { print last }')
+    words=$(set -f; printf '%s\n' $footer)
+    printf '%s\n' "$words" | grep -qxF -- "$2" && printf '%s\n' "$words" | grep -qxF -- "$date" && return 0
+    echo "80 columns: the footer does not show $2 and $date whole: $footer"
+    return 1
+}
+footer_shows "$page" "$version" || failed=1
+longest=${version%%+*}+git.0123456789ab.dirty
+sed "s/$(printf '%s' "$version" | sed 's/[.]/\\./g')/$longest/g" "$page" >"$work/longest.1"
+footer_shows "$work/longest.1" "$longest" || failed=1
 
 widths=$(while IFS= read -r text; do
     length=$(printf '%s' "$text" | LC_ALL=C.UTF-8 wc -m)
