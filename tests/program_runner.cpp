@@ -216,8 +216,10 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool hung = false;
     while (!fds.empty()) {
+        // Rounded up: poll waits at least that long, so that no hang is
+        // declared before the deadline.
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || poll(fds.data(), fds.size(), static_cast<int>(left.count())) == 0) {
             // Its pipes close with it, which ends the writer too.
             hung = true;
@@ -297,7 +299,7 @@ void Terminal::type(const std::string& keys) {
 bool Terminal::read_until(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline) {
     while (!done()) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd entry{master_, POLLIN, 0};
         if (poll(&entry, 1, static_cast<int>(left.count())) <= 0) return done();
