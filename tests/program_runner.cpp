@@ -13,19 +13,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "program_command.hpp"
+#include "time_factor.hpp"
 
 namespace program_runner {
 namespace {
@@ -99,26 +98,8 @@ int file_holding(const std::string& text) {
 
 bool program_is_emulated() { return kProgramIsEmulated; }
 
-namespace {
-
-// The factor of every time limit, for a slow machine.
-int time_factor() {
-    const char* text = std::getenv("TRANSLATE_POINTS_TIME_FACTOR");
-    if (text == nullptr || *text == '\0') return kConfiguredTimeFactor;
-    const std::string_view value(text);
-    int factor = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), factor);
-    if (error != std::errc() || end != value.data() + value.size() || factor < 1 || factor > 100) {
-        throw std::runtime_error("TRANSLATE_POINTS_TIME_FACTOR is " + testing::PrintToString(value) +
-                                 ": it must be a whole number from 1 to 100, or unset");
-    }
-    return factor;
-}
-
-}  // namespace
-
 std::chrono::milliseconds time_limit(std::chrono::milliseconds native) {
-    return (kProgramIsEmulated ? 6 * native : native) * time_factor();
+    return (kProgramIsEmulated ? 6 * native : native) * translate_points::tests::time_factor(kConfiguredTimeFactor);
 }
 
 namespace {
@@ -218,8 +199,7 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
     while (!fds.empty()) {
         // Rounded up: poll waits at least that long, so that no hang is
         // declared before the deadline.
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || poll(fds.data(), fds.size(), static_cast<int>(left.count())) == 0) {
             // Its pipes close with it, which ends the writer too.
             hung = true;
@@ -298,8 +278,7 @@ void Terminal::type(const std::string& keys) {
 
 bool Terminal::read_until(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline) {
     while (!done()) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd entry{master_, POLLIN, 0};
         if (poll(&entry, 1, static_cast<int>(left.count())) <= 0) return done();
