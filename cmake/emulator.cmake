@@ -1,6 +1,9 @@
 # Prints, one word a line, the command that runs a program of a cross
-# build's target on this machine, as the toolchain file names it:
-#   cmake -D TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -D LINKING=static -P cmake/emulator.cmake
+# build's target on this machine, as the toolchain file names it, for a
+# processor's preset with that preset's variables (.ci/processors --cmake):
+#   cmake -D TOOLCHAIN_FILE=cmake/linux-cross.cmake $(.ci/processors --cmake aarch64) \
+#         -D LINKING=static -P cmake/emulator.cmake
+#   cmake -D TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -D LINKING=static -P cmake/emulator.cmake
 # LINKING is "static" for a self-contained program (the archives', the
 # Windows .exe), "dynamic" for one that needs the target's C library (the
 # Debian package's).  Prints nothing for a static program of a processor

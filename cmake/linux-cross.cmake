@@ -1,17 +1,29 @@
 # A cross build for Linux on another processor with Debian's cross
-# compilers (g++-TRIPLE); tests run under qemu-user.  Included by the
-# toolchain file of each processor, which sets first
-#   CMAKE_SYSTEM_PROCESSOR     the processor as `uname -m` names it there,
-#                              which the archives' names take
-#   CROSS_DEBIAN_ARCHITECTURE  Debian's name of it
+# compilers (g++-TRIPLE); tests run under qemu-user.  Each processor is one
+# preset in CMakePresets.json, which names it to this file by these cache
+# variables:
 #   CROSS_TRIPLE               the cross toolchain's (/usr/TRIPLE, TRIPLE-g++)
-#   CROSS_QEMU                 qemu-user's name of it, where that is not
-#                              CMAKE_SYSTEM_PROCESSOR
+#   CROSS_DEBIAN_ARCHITECTURE  Debian's name of the processor
+#   CROSS_PROCESSOR            CMAKE_SYSTEM_PROCESSOR, which the archives'
+#                              names take: `uname -m`'s name there, but for
+#                              MIPS, where that does not tell the byte
+#                              order, Debian's
+#   CROSS_QEMU                 qemu-user's name of it (qemu-CROSS_QEMU)
 #   CROSS_RUNS_NATIVELY        where this machine's processor runs the
 #                              target's programs itself: they are started
 #                              through the target's own dynamic loader from
-#                              the cross toolchain, not under qemu-user
+#                              the cross toolchain (CROSS_LOADER, under
+#                              /usr/TRIPLE), not under qemu-user
 set(CMAKE_SYSTEM_NAME Linux)
+# CMake reads this file again for each of its checks (try_compile), which
+# sees the preset's variables only where they are passed on.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES
+     CROSS_TRIPLE CROSS_DEBIAN_ARCHITECTURE CROSS_PROCESSOR CROSS_QEMU CROSS_RUNS_NATIVELY CROSS_LOADER)
+if(NOT CROSS_TRIPLE OR NOT CROSS_DEBIAN_ARCHITECTURE OR NOT CROSS_PROCESSOR)
+  message(FATAL_ERROR "cmake/linux-cross.cmake needs CROSS_TRIPLE, CROSS_DEBIAN_ARCHITECTURE and "
+                      "CROSS_PROCESSOR: configure with the preset of a processor (cmake --list-presets)")
+endif()
+set(CMAKE_SYSTEM_PROCESSOR ${CROSS_PROCESSOR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/required_tools.cmake)
 # cmake/emulator.cmake reads this file for the emulator alone, which
@@ -48,7 +60,7 @@ if(CROSS_RUNS_NATIVELY)
   return()
 endif()
 if(NOT CROSS_QEMU)
-  set(CROSS_QEMU ${CMAKE_SYSTEM_PROCESSOR})
+  message(FATAL_ERROR "cmake/linux-cross.cmake needs CROSS_QEMU, or CROSS_RUNS_NATIVELY")
 endif()
 set(CROSS_EMULATOR_NAME qemu-${CROSS_QEMU})
 set(CROSS_EMULATOR_PACKAGE qemu-user)

@@ -19,11 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "program_command.hpp"
+#include "time_factor.hpp"
 
 namespace program_runner {
 namespace {
@@ -87,15 +89,20 @@ std::string contents(int fd) {
     return text;
 }
 
-// Starts the program, with arguments, in this (child) process: the one
-// built beside the tests, or the one that TRANSLATE_POINTS_PROGRAM names (an
-// installed or unpacked build), started the same way.
-[[noreturn]] void exec_program(const std::vector<std::string>& arguments) {
+// Starts the program (or command, where given), with arguments, in this
+// (child) process: the program built beside the tests, or the one that
+// TRANSLATE_POINTS_PROGRAM names (an installed or unpacked build), started
+// the same way.
+[[noreturn]] void exec_program(const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& command = {}) {
     std::vector<char*> argv;
-    for (const char* word : kProgramCommand) argv.push_back(const_cast<char*>(word));
-    if (char* tested = std::getenv("TRANSLATE_POINTS_PROGRAM"); tested != nullptr && *tested != '\0') {
-        argv.back() = tested;
+    if (command.empty()) {
+        for (const char* word : kProgramCommand) argv.push_back(const_cast<char*>(word));
+        if (char* tested = std::getenv("TRANSLATE_POINTS_PROGRAM"); tested != nullptr && *tested != '\0') {
+            argv.back() = tested;
+        }
     }
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
@@ -107,12 +114,14 @@ std::string contents(int fd) {
 bool program_is_emulated() { return kProgramIsEmulated; }
 
 std::chrono::milliseconds time_limit(std::chrono::milliseconds native) {
-    return kProgramIsEmulated ? 6 * native : native;
+    return (kProgramIsEmulated ? 6 * native : native) * translate_points::tests::time_factor(kConfiguredTimeFactor);
 }
 
 namespace {
 
 Outcome run(const InputWriter& input, int input_file, const Options& options) {
+    // Before the child and the writer start, as it may throw.
+    const auto limit = time_limit(options.time_limit);
     // A program that stops reading must not take the test down with it.
     signal(SIGPIPE, SIG_IGN);
 #if !defined(__linux__)
@@ -179,7 +188,7 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
         }
         signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         if (!options.system_call_faults.empty()) preload_system_call_faults(options.system_call_faults, log);
-        exec_program(options.arguments);
+        exec_program(options.arguments, options.command);
     }
     close(in[0]);
     close(out[1]);
@@ -207,12 +216,12 @@ Outcome run(const InputWriter& input, int input_file, const Options& options) {
     if (out[0] >= 0) fds.push_back({out[0], POLLIN, 0});
     fds.push_back({err[0], POLLIN, 0});
     std::vector<char> buffer(options.slow_reader ? 4096 : 1 << 16);
-    const auto limit = time_limit(options.time_limit);
     const auto deadline = std::chrono::steady_clock::now() + limit;
     bool hung = false;
     while (!fds.empty()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // Rounded up: poll waits at least that long, so that no hang is
+        // declared before the deadline.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || poll(fds.data(), fds.size(), static_cast<int>(left.count())) == 0) {
             // Its pipes close with it, which ends the writer too.
             hung = true;
@@ -303,8 +312,7 @@ void Terminal::type(const std::string& keys) {
 
 bool Terminal::read_until(const std::function<bool()>& done, std::chrono::steady_clock::time_point deadline) {
     while (!done()) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd entry{master_, POLLIN, 0};
         if (poll(&entry, 1, static_cast<int>(left.count())) <= 0) return done();

@@ -14,7 +14,10 @@ namespace program_runner {
 
 // How long a run of the program, or a wait in a terminal, may take before
 // the program is taken to hang: a few seconds natively, more under an
-// emulator (qemu-user).
+// emulator (qemu-user), and on a slow machine all of it times
+// TRANSLATE_POINTS_TIME_FACTOR, a whole number from 1 to 100 in the
+// environment as the tests run (where unset then, as the build was
+// configured; 1 where unset in both).  Throws where it is anything else.
 std::chrono::milliseconds time_limit(std::chrono::milliseconds native);
 inline constexpr std::chrono::milliseconds kUsualTimeLimit{10'000};
 
@@ -40,6 +43,10 @@ struct Options {
     // whose dynamic loader takes LD_PRELOAD.
     std::string system_call_faults;
     std::vector<std::string> arguments;
+    // A command run in place of the built program, the arguments after it
+    // (the runner's own tests give it a stand-in); the built program where
+    // empty.
+    std::vector<std::string> command;
     // Standard output beyond this many bytes is read but not kept.
     std::size_t keep_output = std::size_t{1} << 26;
     // Natively; see time_limit.

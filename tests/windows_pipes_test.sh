@@ -110,8 +110,18 @@ fi
 name=$1
 program=$2
 shift 2
-# Each run of the program ends within a minute, or fails its case.
-emulator=(timeout 60 "$@")
+# Each run of the program ends within a minute (on a slow machine times
+# TRANSLATE_POINTS_TIME_FACTOR, a whole number from 1 to 100), or fails its
+# case.
+factor=${TRANSLATE_POINTS_TIME_FACTOR:-1}
+case $factor in
+[1-9] | [1-9][0-9] | 100) ;;
+*)
+    echo "TRANSLATE_POINTS_TIME_FACTOR is \"$factor\": it must be a whole number from 1 to 100, or unset"
+    exit 2
+    ;;
+esac
+emulator=(timeout $((60 * factor)) "$@")
 if ! declare -F "case_$name" >/dev/null; then
     echo "no such case: $name"
     exit 2

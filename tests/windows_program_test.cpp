@@ -24,6 +24,7 @@
 
 #include "console_reader.hpp"
 #include "dialogue_texts.hpp"
+#include "time_factor.hpp"
 #include "windows_programs.hpp"
 
 namespace {
@@ -196,10 +197,12 @@ DWORD run(std::wstring command, const StandardHandles& handles, DWORD flags = 0)
     }
     ResumeThread(thread.get());
     DWORD status = 255;
-    if (WaitForSingleObject(program.get(), 30'000) != WAIT_OBJECT_0) {
+    // Half a minute, on a slow machine times its factor.
+    const int factor = translate_points::tests::time_factor();
+    if (WaitForSingleObject(program.get(), 30'000 * static_cast<DWORD>(factor)) != WAIT_OBJECT_0) {
         TerminateJobObject(job.get(), status);
         WaitForSingleObject(program.get(), INFINITE);
-        ADD_FAILURE() << "the program did not end within half a minute";
+        ADD_FAILURE() << "the program did not end within " << 30 * factor << " s";
     }
     GetExitCodeProcess(program.get(), &status);
     return status;
