@@ -142,8 +142,7 @@ inline ShortNumber read_short_number(const char* first) {
     // them: up to 7 digits without a point, or up to 6 around one (float
     // quotients).  A fraction that runs past that word (map degrees with 7
     // decimals) is read from a word of its own; every other number is left
-    // to read_digit_runs.  (Bit positions and counts are unsigned: they are
-    // never negative.)
+    // to read_digit_runs.
     const std::uint64_t values = load_digit_values(p);
     const std::uint64_t stops = non_digits(values);
     if (stops == 0) return read_digit_runs(first);

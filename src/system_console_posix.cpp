@@ -1,6 +1,7 @@
 // Standard input and output over the POSIX file descriptors 0, 1 and 2.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,11 +27,19 @@ void wait_until_ready(int fd, short events) {
     }
 }
 
-// The terminal that fd is on, told by its device, or kNoTerminal.
+// The terminal that fd is on, told by its device, or kNoTerminal.  The name
+// /dev/tty has a device of its own, which stands for whichever terminal the
+// process has (as in "translate-points < /dev/tty"): where Linux tells the
+// terminal's own device, that is the one taken.
 TerminalId terminal_of(int fd) {
+    if (::isatty(fd) != 1) return kNoTerminal;
+#if defined(TIOCGDEV)
+    unsigned int device = 0;
+    if (::ioctl(fd, TIOCGDEV, &device) == 0) return TerminalId{device} + 1;  // a device number may be 0
+#endif
     struct stat status {};
-    if (::isatty(fd) != 1 || ::fstat(fd, &status) != 0) return kNoTerminal;
-    return static_cast<TerminalId>(status.st_rdev) + 1;  // a device number may be 0
+    if (::fstat(fd, &status) != 0) return kNoTerminal;
+    return static_cast<TerminalId>(status.st_rdev) + 1;
 }
 
 // A pipe of a megabyte in place of the usual 64 KiB, where the descriptor is

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,27 @@ TEST(ConsoleWriter, TextsOfAnyLengthReachTheSinkInOrder) {
         for (const std::string& text : c.texts) writer.write(text);
         writer.flush();
         EXPECT_EQ(sink.writes, c.writes);
+    }
+}
+
+// Wherever the buffer stands, a reservation gives room for all the bytes
+// asked for, and they follow what came before.
+TEST(ConsoleWriter, AReservationHoldsItsBytesWhereverTheBufferStands) {
+    constexpr std::size_t kCapacity = ConsoleWriter::kMinCapacity;
+    for (const std::size_t size : {std::size_t{1}, kCapacity / 2, kCapacity}) {
+        for (std::size_t filled = 0; filled <= kCapacity; ++filled) {
+            SCOPED_TRACE(testing::Message() << size << " bytes after " << filled);
+            WritesSink sink;
+            ConsoleWriter writer(sink, kCapacity);
+            writer.write(std::string(filled, 'a'));
+            char* const out = writer.reserve(size);
+            std::fill_n(out, size, 'b');
+            writer.commit(out + size);
+            writer.flush();
+            std::string received;
+            for (const std::string& write : sink.writes) received += write;
+            EXPECT_EQ(received, std::string(filled, 'a') + std::string(size, 'b'));
+        }
     }
 }
 

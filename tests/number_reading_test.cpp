@@ -256,6 +256,10 @@ TEST(NumberReading, TheFastPathAnswersAsTheGeneralPathDoes) {
         // the one between 4.5048542 and 4.5048547, 37855075095281660 just
         // below the one at 37855075095281664.
         "4.504854440689087\n", "3785507509528166e1\n",
+        // 17 to 19 digits, beyond 2^53, just beside a midpoint: their
+        // conversion to double rounds already, and a division after it
+        // would round the value to the wrong side.
+        "1011.5652160644531\n", "28.473881721496582\n", "1705.35968017578126\n", "13.29819917678833008\n",
         // 10^19 and beyond, and just below.
         "9999999999999999999\n", "10000000000000000000\n", "99999999999999999999\n", "9.99e18\n", "1e19\n",
         "-1e19\n", "1e22\n", "100e17\n", "9999999999999999999.9\n", "0.1e20\n",

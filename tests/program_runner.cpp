@@ -285,7 +285,7 @@ Outcome run(const std::string& input, const Options& options) {
     return run([&input](const auto& write_all) { write_all(input); }, -1, options);
 }
 
-Terminal::Terminal(bool echo) {
+Terminal::Terminal(bool echo, TerminalInput input) {
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     check(child_ >= 0, "forkpty");
     if (child_ == 0) {
@@ -293,6 +293,11 @@ Terminal::Terminal(bool echo) {
         if (!echo && tcgetattr(STDIN_FILENO, &modes) == 0) {
             modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
             tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        }
+        if (input == TerminalInput::kThroughDevTty) {
+            const int tty = open("/dev/tty", O_RDONLY);
+            if (tty < 0 || dup2(tty, STDIN_FILENO) < 0) _exit(127);
+            close(tty);
         }
         exec_program({});
     }

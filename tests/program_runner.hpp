@@ -76,11 +76,15 @@ bool program_is_emulated();
 Outcome run(const InputWriter& input, const Options& options = {});
 Outcome run(const std::string& input, const Options& options = {});
 
+// How the program's standard input reaches the terminal: as the terminal
+// itself, or through /dev/tty, the name of whichever terminal a process has.
+enum class TerminalInput { kItself, kThroughDevTty };
+
 // Keys typed at a pseudo-terminal, and the screen read back; echo: whether
 // the terminal echoes what is typed, as terminals do unless told not to.
 class Terminal {
 public:
-    explicit Terminal(bool echo = true);
+    explicit Terminal(bool echo = true, TerminalInput input = TerminalInput::kItself);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;

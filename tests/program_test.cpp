@@ -22,6 +22,7 @@ using program_runner::Stderr;
 using program_runner::Stdin;
 using program_runner::Stdout;
 using program_runner::Terminal;
+using program_runner::TerminalInput;
 using translate_points::dialogue_texts::kAcknowledgement;
 using translate_points::dialogue_texts::kHeader;
 using translate_points::dialogue_texts::kOpening;
@@ -264,25 +265,32 @@ TEST(ProgramInATerminal, WhatFollowsALineHandedOverWithoutItsEndStartsOnALineOfI
         // for the next x when the second key is typed.
         {"1\n", "7 ", "1\n7 \n" + result("11.000000", "27.000000"), 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shown);
-        Terminal terminal;
-        terminal.wait_for(on_screen(kOpening));
-        terminal.type("10\n20\n");
-        const std::string after_offset = kOpening + "10\n20\n" + kAcknowledgement;
-        terminal.wait_for(on_screen(after_offset));
-        terminal.type(c.typed);
-        if (*c.typed != '\0') terminal.wait_for(on_screen(c.typed));
+    // The input read from the terminal itself, or from it by the name
+    // /dev/tty (translate-points < /dev/tty), while the output goes to it.
+    // (qemu-user answers no ioctl that tells the terminal behind /dev/tty.)
+    for (const TerminalInput input : {TerminalInput::kItself, TerminalInput::kThroughDevTty}) {
+        if (input == TerminalInput::kThroughDevTty && program_runner::program_is_emulated()) continue;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.shown);
+            SCOPED_TRACE(input == TerminalInput::kItself ? "the terminal" : "/dev/tty");
+            Terminal terminal(true, input);
+            terminal.wait_for(on_screen(kOpening));
+            terminal.type("10\n20\n");
+            const std::string after_offset = kOpening + "10\n20\n" + kAcknowledgement;
+            terminal.wait_for(on_screen(after_offset));
+            terminal.type(c.typed);
+            if (*c.typed != '\0') terminal.wait_for(on_screen(c.typed));
 
-        // The first key hands over the line, the second, at the start of
-        // the next, ends the input: the terminal keeps the two reads apart
-        // however soon they come.
-        terminal.type(std::string(c.line) + "\x04\x04");
-        const std::string expected = after_offset + c.shown;
-        EXPECT_EQ(terminal.wait_for(on_screen(expected)), on_screen(expected));
-        const int status = terminal.wait_status();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.status);
+            // The first key hands over the line, the second, at the start of
+            // the next, ends the input: the terminal keeps the two reads apart
+            // however soon they come.
+            terminal.type(std::string(c.line) + "\x04\x04");
+            const std::string expected = after_offset + c.shown;
+            EXPECT_EQ(terminal.wait_for(on_screen(expected)), on_screen(expected));
+            const int status = terminal.wait_status();
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), c.status);
+        }
     }
 }
 

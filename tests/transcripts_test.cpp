@@ -20,7 +20,11 @@ std::vector<std::string> lines_of(const std::string& path) {
     std::ifstream file(std::string(TRANSLATE_POINTS_SOURCE_DIR) + "/" + path, std::ios::binary);
     EXPECT_TRUE(file) << "cannot read " << path;
     std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    // A checkout may end its lines in CR LF: the documents read alike.
+    for (std::string line; std::getline(file, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        lines.push_back(line);
+    }
     return lines;
 }
 

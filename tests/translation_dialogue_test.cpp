@@ -590,6 +590,10 @@ TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
         EXPECT_EQ(run_translation_dialogue(input, output, diagnostics), c.status);
         EXPECT_EQ(output.text, c.output);
         EXPECT_EQ(diagnostics.text, c.messages);
+        // Each stream is closed once, however the run ended; only an output
+        // whose write has failed is left as it is.
+        EXPECT_EQ(output.closes, c.output_write ? 0 : 1);
+        EXPECT_EQ(diagnostics.closes, 1);
     }
 }
 
