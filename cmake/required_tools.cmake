@@ -1,6 +1,6 @@
 # What a build needs from the system, checked as it is configured: where a
 # tool or library is missing, configuring names the Debian packages that
-# bring it (README.md lists them for each preset), every missing one at
+# bring it (HACKING.md lists them for each preset), every missing one at
 # once, so that one round of installing brings them all.
 
 # missing_packages(WHAT PACKAGE...): notes what is missing and the packages
@@ -43,6 +43,33 @@ function(require_program variable name package)
   endif()
 endfunction()
 
+# require_test_tools(): what the tests need that no compiler is needed to
+# find: the emulator that runs a cross build's tests (its toolchain file
+# names it), and GoogleTest's sources where it is built from them.  Asked
+# after project(), and before it where the compiler is missing, so that
+# they are named with it.
+function(require_test_tools)
+  if(DEFINED BUILD_TESTING AND NOT BUILD_TESTING)
+    return()
+  endif()
+  if(CROSS_EMULATOR_NAME AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    missing_packages("${CROSS_EMULATOR_NAME}, which runs this build's tests," ${CROSS_EMULATOR_PACKAGE})
+  endif()
+  if(GOOGLETEST_FROM_SOURCE AND NOT EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+    missing_packages("GoogleTest's sources (${GOOGLETEST_SOURCE_DIR})" googletest)
+  endif()
+endfunction()
+
+# stop_before_project(): stops where the build tools are missing, naming
+# with them what the tests need beside them.
+macro(stop_before_project)
+  get_property(build_tools_missing GLOBAL PROPERTY missing_packages)
+  if(build_tools_missing)
+    require_test_tools()
+  endif()
+  stop_if_packages_missing()
+endmacro()
+
 # Before project(), which would otherwise fail inside CMake's own checks
 # without a word of what to install, or with CMake's own errors after the
 # word: the build tool, and the C++ compiler and its standard library, or,
@@ -64,7 +91,7 @@ function(require_build_tools)
   endif()
   if(CMAKE_TOOLCHAIN_FILE)
     include(${CMAKE_TOOLCHAIN_FILE})
-    stop_if_packages_missing()
+    stop_before_project()
     return()
   endif()
   if(CMAKE_CXX_COMPILER)
@@ -97,5 +124,5 @@ function(require_build_tools)
       missing_packages("libc++, the C++ library of -stdlib=libc++," libc++-dev libc++abi-dev)
     endif()
   endif()
-  stop_if_packages_missing()
+  stop_before_project()
 endfunction()

@@ -45,6 +45,15 @@ expect "clang and libc++, without a build tool" "make clang libc++-dev libc++abi
     "The C++ compiler clang++ is missing: it comes with the Debian package clang." \
     "libc++, the C++ library of -stdlib=libc++, is missing: it comes with the Debian packages libc++-dev libc++abi-dev." \
     -- -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++
+# A cross build without its compiler: what its tests need beside it is
+# named with it, though only the compiler could find the libraries.
+expect "a cross compiler, its emulator and GoogleTest's sources" "make g++-nowhere-linux-gnu qemu-user googletest" \
+    "nowhere-linux-gnu-g++ is missing: it comes with the Debian package g++-nowhere-linux-gnu." \
+    "qemu-nowhere, which runs this build's tests, is missing: it comes with the Debian package qemu-user." \
+    "GoogleTest's sources ($work/none) is missing: it comes with the Debian package googletest." \
+    -- -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/linux-cross.cmake" -DCROSS_TRIPLE=nowhere-linux-gnu \
+    -DCROSS_DEBIAN_ARCHITECTURE=nowhere -DCROSS_PROCESSOR=nowhere -DCROSS_QEMU=nowhere \
+    -DGOOGLETEST_FROM_SOURCE=ON -DGOOGLETEST_SOURCE_DIR="$work/none"
 case_path=
 expect "the libraries" "libfast-float-dev libgtest-dev" \
     "fast_float is missing: it comes with the Debian package libfast-float-dev." \
