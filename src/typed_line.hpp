@@ -18,7 +18,10 @@ public:
     // typed_at: the terminal that echoes the input, or kNoTerminal.
     explicit TypedLine(TerminalId typed_at) : typed_at_(typed_at) {}
 
-    [[nodiscard]] TerminalId typed_at() const { return typed_at_; }
+    // Whether output on terminal shows where the typing stands.
+    [[nodiscard]] bool is_typed_at(TerminalId terminal) const {
+        return typed_at_ != kNoTerminal && terminal == typed_at_;
+    }
 
     // The keyboard delivered bytes (none at the end of the input).
     void delivered(std::string_view bytes) {
@@ -45,10 +48,7 @@ private:
 class AfterTypedLine final : public ByteSink {
 public:
     AfterTypedLine(ByteSink& sink, TypedLine& typed_line)
-        : sink_(sink),
-          typed_line_(typed_line),
-          terminal_(sink.terminal()),
-          on_typing_terminal_(terminal_ != kNoTerminal && terminal_ == typed_line.typed_at()) {}
+        : sink_(sink), typed_line_(typed_line), on_typing_terminal_(typed_line.is_typed_at(sink.terminal())) {}
 
     void write_all(std::string_view bytes) override {
         end_typed_line();
@@ -58,7 +58,7 @@ public:
         end_typed_line();
         sink_.close();
     }
-    [[nodiscard]] TerminalId terminal() const override { return terminal_; }
+    [[nodiscard]] TerminalId terminal() const override { return sink_.terminal(); }
 
 private:
     void end_typed_line() {
@@ -67,8 +67,7 @@ private:
 
     ByteSink& sink_;
     TypedLine& typed_line_;
-    TerminalId terminal_;  // asked once, as each ask may be a system call
-    bool on_typing_terminal_;
+    bool on_typing_terminal_;  // asked once, as each ask may be a system call
 };
 
 }  // namespace translate_points
