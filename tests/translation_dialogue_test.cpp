@@ -489,7 +489,7 @@ TEST(TranslationDialogue, PipedInputIsAnsweredInLargeBlocks) {
     EXPECT_LE(output.writes, output.size / ConsoleWriter::kCapacity + input_reads + 1);
 }
 
-TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
+TEST(TranslationDialogue, AFailingConsoleEndsTheRun) {
     const IoError full{IoError::Kind::kWrite, "No space left on device"};
     const IoError late{IoError::Kind::kWrite, "Input/output error"};
     const IoError gone{IoError::Kind::kReaderGone, "Broken pipe"};
