@@ -1,11 +1,11 @@
 #!/bin/sh
 # Configuring where tools and libraries are missing names every missing
-# package in one round: each missing thing on a line of its own, and one
-# command that installs them all; the packages also a word each in the
-# build folder's missing-packages.txt, for scripts.  The project is
-# configured afresh in a temporary folder, with a PATH that holds nothing
-# (no build tool, no compiler) or with libraries hidden from CMake's
-# searches.
+# package in one round.  It says each missing thing on a line of its own,
+# then one command that installs them all.  It writes the packages, a word
+# each, to the build folder's missing-packages.txt, for scripts.  The
+# project is configured afresh in a temporary folder.  Its PATH holds
+# nothing (no build tool, no compiler), or its libraries are hidden from
+# CMake's searches.
 #
 #   required_tools_test.sh SOURCE_DIR [CMAKE]
 source_dir=$1
