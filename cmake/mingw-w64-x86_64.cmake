@@ -8,7 +8,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/required_tools.cmake)
 # cmake/emulator.cmake reads this file for the emulator alone, which
 # needs no compiler.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-  require_program(CROSS_CXX_COMPILER x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix)
+  require_program(CROSS_CXX_COMPILER x86_64-w64-mingw32-g++-posix mingw_compiler)
 endif()
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER ${CROSS_CXX_COMPILER})
@@ -26,7 +26,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # and CMAKE_CROSSCOMPILING_EMULATOR (the tests') are one command.  The tests
 # need it (see CMakeLists.txt); the zip does not.
 set(CROSS_EMULATOR_NAME wine64)
-set(CROSS_EMULATOR_PACKAGE wine64)
+set(CROSS_EMULATOR_THING wine)
 find_program(WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 if(NOT WINE64)
   find_program(WINE64 NAMES wine64 wine)

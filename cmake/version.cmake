@@ -1,33 +1,30 @@
 # The version a build names itself by, and its date, as the committed tree
-# itself tells them: CHANGELOG.md's first heading "## [...]" decides.
-#   "## [X.Y.Z] - YYYY-MM-DD"  the tree is release X.Y.Z: the version is
-#                              X.Y.Z, of that date.
-#   "## [Unreleased]"          a build between releases: X.Y.Z+git.HASH,
-#                              X.Y.Z the newest release below it, HASH the
-#                              commit's first 12 hex digits, dated by the
-#                              commit (in UTC).
+# tells them.  CHANGELOG.md's first heading "## [...]" decides:
+#   "## [X.Y.Z] - YYYY-MM-DD"  the tree is release X.Y.Z, of that date.
+#   "## [Unreleased]"          a build after release X.Y.Z, the newest one
+#                              below: X.Y.Z+git.HASH, the commit's first 12
+#                              hex digits, dated by the commit (in UTC).
 # Tracked files that differ from the commit add ".dirty" (a release's
 # "+dirty").  Where the commit cannot be told, a build between releases is
-# X.Y.Z+unknown, dated as release X.Y.Z.  No tag is read: the same commit
-# names itself the same in a clone with tags or without, a shallow clone,
-# an archive of its files.
+# X.Y.Z+unknown, dated as release X.Y.Z.  No tag is read, so a commit names
+# itself alike in any clone or archive.
 #
-# The commit is told by git, in this tree's own repository (not one that
-# the tree happens to lie in), or, in a tree that git archive wrote, by
-# cmake/git_archive.txt, whose line git archive fills in ("TIME HASH", the
-# format git is asked for here too; " dirty" may follow, where the files
-# were copied from a changed checkout).
+# git tells the commit, in this tree's own repository (not one that the
+# tree lies in).  In a tree that git archive wrote, cmake/git_archive.txt
+# tells it: git archive fills in its line, "TIME HASH".  " dirty" may follow
+# there, where the files were copied from a changed checkout.
 #
 # Included before project(), it sets
 #   RELEASE_VERSION  X.Y.Z, the release the build is or follows
 #   BUILD_VERSION    the version as above
 #   BUILD_DATE       its date, YYYY-MM-DD
-# As a script, `cmake -P cmake/version.cmake` prints the line
-# "BUILD_VERSION BUILD_DATE" and nothing else on standard output; and
-# `cmake -D CHECK_RELEASE_COMMIT=ON -P cmake/version.cmake` checks that a
-# commit whose CHANGELOG.md heads with a release is the commit that dated
-# it (so that the commit after a release opens "## [Unreleased]"), where
-# git has the commits before it.
+# As a script:
+#   cmake -P cmake/version.cmake
+#       prints "BUILD_VERSION BUILD_DATE", and nothing else;
+#   cmake -D CHECK_RELEASE_COMMIT=ON -P cmake/version.cmake
+#       fails where CHANGELOG.md heads with a release that an earlier
+#       commit dated (the commit after a release must open
+#       "## [Unreleased]"); it needs git and the commits before HEAD.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(source_dir ${CMAKE_CURRENT_LIST_DIR}/.. REALPATH)
 set(changelog ${source_dir}/CHANGELOG.md)

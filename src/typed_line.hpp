@@ -58,7 +58,6 @@ public:
         end_typed_line();
         sink_.close();
     }
-    [[nodiscard]] TerminalId terminal() const override { return sink_.terminal(); }
 
 private:
     void end_typed_line() {

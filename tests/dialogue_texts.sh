@@ -1,8 +1,8 @@
 # shellcheck shell=sh
-# The dialogue's texts for shell scripts, from tests/dialogue.txt, the run
-# of the offset (10, 20) and the points (1, 2), (3, 4) as a terminal shows
-# it, each typed line marked "> " (a unit test holds it to the program's
-# texts); sourced, with the checkout's root in source_dir:
+# The dialogue's texts for shell scripts, from tests/dialogue.txt.  That file
+# is the run of the offset (10, 20) and the points (1, 2), (3, 4) as a
+# terminal shows it, each typed line marked "> ".  A unit test holds it to
+# the program's texts.  Sourced, with the checkout's root in source_dir:
 #   dialogue_text NAME       the text kNAME (CreditBanner, InputPrompt,
 #                            ThankYou, CoordinatesRequest, CoordinatesHeader)
 #                            as a printf format: each line end as \n

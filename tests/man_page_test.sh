@@ -1,23 +1,19 @@
 #!/bin/sh
-# The manual page against the program: troff and man render it without a
-# warning, in plain ASCII in the C locale; it shows the dialogue as the
-# program prints it, each of its empty lines as a line "(empty line)"; and
-# every text of the program's that it quotes (the dialogue's, and each
-# message, with the words the program puts in them in the page's italic
-# names: n, value, text, reason) stands in it whole, its blanks kept, one
-# each, no hyphen put into it.  The texts are taken from what the program
-# prints, so a changed text fails here until the page says it too.
-#
-# A text may be broken across lines at a blank where a line is too narrow
-# for it: the lines are joined again, each break a blank, before it is
-# looked for.  The widths where a line can break differently are tried:
-# 60, 80, 132 and 200 columns, and those just below, at and above each
-# text's length beside the page's two indents.
-#
-# The footer shows the build's VERSION and DATE whole at 80 columns, and so
-# it does for the longest version of a build between releases,
-# X.Y.Z+git.HASH.dirty, put in the page in place of this build's.
-#
+# The manual page against the program.
+# - troff and man render it without a warning, in plain ASCII in the C
+#   locale.
+# - It shows the dialogue as the program prints it, each empty line as
+#   "(empty line)".
+# - Every text of the program's that it quotes stands in it whole: its
+#   blanks kept, one each, no hyphen put in.  The messages' variable words
+#   are the page's italic names (n, value, text, reason).
+# - The footer shows VERSION and DATE whole at 80 columns, also for the
+#   longest version between releases (X.Y.Z+git.HASH.dirty).
+# The texts come from what the program prints, so a changed text fails here
+# until the page says it too.  A line too narrow for a text breaks it at a
+# blank: the lines are joined again before it is looked for.  The widths
+# tried are 60, 80, 132 and 200 columns, and those around each text's length
+# beside the page's two indents.
 #   man_page_test.sh PAGE VERSION DATE PROGRAM [EMULATOR...]
 # Exits 77 (skipped) where groff or man is not installed.
 page=$1 version=$2 date=$3

@@ -80,13 +80,18 @@ int file_holding(const std::string& text) {
     return fd;
 }
 
-// The whole of a file, from its start.
-std::string contents(int fd) {
+// What is left to read of a file or pipe, up to its end.
+std::string rest_of(int fd) {
     std::string text;
-    check(lseek(fd, 0, SEEK_SET) == 0, "lseek");
     char buffer[1 << 16];
     for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
     return text;
+}
+
+// The whole of a file, from its start.
+std::string contents(int fd) {
+    check(lseek(fd, 0, SEEK_SET) == 0, "lseek");
+    return rest_of(fd);
 }
 
 // Starts the program (or command, where given), with arguments, in this
@@ -285,10 +290,25 @@ Outcome run(const std::string& input, const Options& options) {
     return run([&input](const auto& write_all) { write_all(input); }, -1, options);
 }
 
-Terminal::Terminal(bool echo, TerminalInput input) {
+Terminal::Terminal(bool echo, TerminalInput input, std::optional<Redirection> away) : away_(away) {
+    int away_write = -1;  // where the stream sent away goes
+    if (away_ && away_->into == Redirection::Into::kFile) {
+        away_fd_ = file_holding("");
+        away_write = away_fd_;
+    } else if (away_) {
+        int ends[2];
+        check(pipe(ends) == 0, "pipe");
+        away_fd_ = ends[0];
+        away_write = ends[1];
+    }
     child_ = forkpty(&master_, nullptr, nullptr, nullptr);
     check(child_ >= 0, "forkpty");
     if (child_ == 0) {
+        if (away_) {
+            dup2(away_write, away_->stream == Redirection::Stream::kOutput ? STDOUT_FILENO : STDERR_FILENO);
+            close(away_write);
+            if (away_fd_ != away_write) close(away_fd_);
+        }
         termios modes{};
         if (!echo && tcgetattr(STDIN_FILENO, &modes) == 0) {
             modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -301,6 +321,8 @@ Terminal::Terminal(bool echo, TerminalInput input) {
         }
         exec_program({});
     }
+    // A pipe ends once the program, its only writer, has.
+    if (away_write != away_fd_) close(away_write);
 }
 
 Terminal::~Terminal() {
@@ -309,6 +331,7 @@ Terminal::~Terminal() {
         waitpid(child_, nullptr, 0);
     }
     close(master_);
+    if (away_fd_ >= 0) close(away_fd_);
 }
 
 void Terminal::type(const std::string& keys) {
@@ -363,6 +386,12 @@ int Terminal::wait_status() {
     }
     reaped_ = true;
     return status;
+}
+
+std::string Terminal::sent_away() {
+    check(away_.has_value(), "no stream was sent away from the terminal");
+    check(reaped_, "the program has not ended: what it sends away is read after its end");
+    return away_->into == Redirection::Into::kFile ? contents(away_fd_) : rest_of(away_fd_);
 }
 
 }  // namespace program_runner

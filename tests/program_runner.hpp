@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,11 +81,23 @@ Outcome run(const std::string& input, const Options& options = {});
 // itself, or through /dev/tty, the name of whichever terminal a process has.
 enum class TerminalInput { kItself, kThroughDevTty };
 
+// One standard stream of the program sent away from its terminal, as
+// "> points.txt", "| cat" or "2> errors.txt" sends it: into a file or a
+// pipe.  What it got is read once the program has ended (a pipe holds the
+// little that a typed dialogue writes).
+struct Redirection {
+    enum class Stream { kOutput, kMessages } stream;
+    enum class Into { kFile, kPipe } into;
+};
+
 // Keys typed at a pseudo-terminal, and the screen read back; echo: whether
 // the terminal echoes what is typed, as terminals do unless told not to.
+// Input, output and messages are all on the terminal, but for the stream
+// that away sends elsewhere.
 class Terminal {
 public:
-    explicit Terminal(bool echo = true, TerminalInput input = TerminalInput::kItself);
+    explicit Terminal(bool echo = true, TerminalInput input = TerminalInput::kItself,
+                      std::optional<Redirection> away = std::nullopt);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -98,6 +111,8 @@ public:
     // Waits for the program to end; throws where it does not end within
     // the time limit.
     int wait_status();
+    // All that the stream sent away got, once wait_status has returned.
+    std::string sent_away();
 
 private:
     // Reads what comes until done() or the deadline; returns done().
@@ -105,6 +120,8 @@ private:
 
     int master_ = -1;
     int child_ = -1;
+    std::optional<Redirection> away_;
+    int away_fd_ = -1;  // the file, or the pipe's end that reads
     bool reaped_ = false;
     std::string screen_;
 };

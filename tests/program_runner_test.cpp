@@ -1,8 +1,10 @@
-// The program runner's time limits, on a stand-in for the program: a shell
-// that answers after a pause, or never.  TRANSLATE_POINTS_TIME_FACTOR gives
-// a slow machine's program more time, and one that never answers still
-// hangs.
+// The program runner itself.  Its time limits, on a stand-in for the
+// program: a shell that answers after a pause, or never.
+// TRANSLATE_POINTS_TIME_FACTOR gives a slow machine's program more time,
+// and one that never answers still hangs.  And the program it runs: the
+// one TRANSLATE_POINTS_PROGRAM names, where that is set.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,31 +18,36 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// TRANSLATE_POINTS_TIME_FACTOR set (or unset, for nullptr) for as long as
-// it lives, as it was again after.
-class TimeFactor {
+// An environment variable set (or unset, for nullptr) for as long as this
+// lives, as it was again after.
+class EnvironmentVariable {
 public:
-    explicit TimeFactor(const char* value) {
-        if (const char* old = std::getenv(kName)) saved_ = old;
+    EnvironmentVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
         if (value != nullptr) {
-            setenv(kName, value, 1);
+            setenv(name, value, 1);
         } else {
-            unsetenv(kName);
+            unsetenv(name);
         }
     }
-    ~TimeFactor() {
+    ~EnvironmentVariable() {
         if (saved_) {
-            setenv(kName, saved_->c_str(), 1);
+            setenv(name_, saved_->c_str(), 1);
         } else {
-            unsetenv(kName);
+            unsetenv(name_);
         }
     }
-    TimeFactor(const TimeFactor&) = delete;
-    TimeFactor& operator=(const TimeFactor&) = delete;
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
 
 private:
-    static constexpr const char* kName = "TRANSLATE_POINTS_TIME_FACTOR";
+    const char* name_;
     std::optional<std::string> saved_;
+};
+
+class TimeFactor : public EnvironmentVariable {
+public:
+    explicit TimeFactor(const char* value) : EnvironmentVariable("TRANSLATE_POINTS_TIME_FACTOR", value) {}
 };
 
 // A stand-in that prints "answered" after a pause of `answer_after`, or,
@@ -102,8 +109,8 @@ TEST(TimeLimits, TheFactorGivesASlowProgramTimeAndAHangStillHangs) {
 }
 
 // The same with the usual limit: a program answering after 15 s (natively)
-// passes with a factor of 3.  A minute and more: run it by hand, with
-// --gtest_also_run_disabled_tests.
+// passes with a factor of 3.  It takes a minute and more, so it is run by
+// hand (HACKING.md), and ctest does not list it.
 TEST(TimeLimits, DISABLED_WithTheUsualLimitAProgramAnsweringAfterFifteenSecondsPassesWithAFactorOfThree) {
     check_scaled_limits(program_runner::kUsualTimeLimit);
 }
@@ -119,6 +126,16 @@ TEST(TimeLimits, AFactorThatIsNoWholeNumberFromOneToAHundredIsRefused) {
         const TimeFactor factor(value);
         EXPECT_NO_THROW(program_runner::time_limit(milliseconds(500))) << value;
     }
+}
+
+// Named a program that does not exist, the runner starts that, not the
+// program built beside the tests: nothing runs, and nothing is printed.
+// (The whole suite runs so against an installed program.)
+TEST(TestedProgram, IsTheOneTheEnvironmentNames) {
+    const EnvironmentVariable tested("TRANSLATE_POINTS_PROGRAM", "/nonexistent/translate-points");
+    const program_runner::Outcome outcome = program_runner::run("10\n20\n1\n2\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_FALSE(WIFEXITED(outcome.wait_status) && WEXITSTATUS(outcome.wait_status) == 0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace {
 
 using program_runner::Options;
 using program_runner::Outcome;
+using program_runner::Redirection;
 using program_runner::Stderr;
 using program_runner::Stdin;
 using program_runner::Stdout;
@@ -290,6 +291,53 @@ TEST(ProgramInATerminal, WhatFollowsALineHandedOverWithoutItsEndStartsOnALineOfI
             const int status = terminal.wait_status();
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), c.status);
+        }
+    }
+}
+
+// With the output or the messages sent away from the terminal typed at (to
+// a file or a pipe), the line end after a line handed over without its end
+// goes to the terminal alone: what shows there next starts on a line of its
+// own, and the file or pipe holds exactly what the program wrote to it.
+TEST(ProgramInATerminal, AfterALineHandedOverWithoutItsEndOnlyTheTerminalGetsALineEnd) {
+    using Stream = Redirection::Stream;
+    using Into = Redirection::Into;
+    const std::string incomplete = "translate-points: input ended before y: the pair is incomplete\n";
+    const std::string first = result("11.000000", "27.000000");
+    const struct {
+        Stream away;
+        const char* typed;      // after the offset pair, each line ended
+        std::string shown;      // after "7" and the end-of-file key, once a second one has ended the input
+        std::string sent_away;  // all of it
+        int status;
+    } cases[] = {
+        {Stream::kOutput, "", "\n" + incomplete, kOpening + kAcknowledgement, 1},
+        // The line end comes at the end, for whatever shows after the program.
+        {Stream::kOutput, "1\n", "\n", kOpening + kAcknowledgement + first, 0},
+        {Stream::kMessages, "", "\n", incomplete, 1},
+        {Stream::kMessages, "1\n", "\n" + first, "", 0},
+    };
+    for (const Into into : {Into::kFile, Into::kPipe}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.away == Stream::kOutput ? "the output" : "the messages") + " to a " +
+                         (into == Into::kFile ? "file" : "pipe") + ", after " + testing::PrintToString(c.typed));
+            Terminal terminal(true, TerminalInput::kItself, Redirection{c.away, into});
+            // The terminal shows the dialogue only where the output stays on it.
+            const std::string opening = c.away == Stream::kOutput ? "" : kOpening;
+            const std::string after_offset = opening + "10\n20\n" + (c.away == Stream::kOutput ? "" : kAcknowledgement);
+            terminal.wait_for(on_screen(opening));
+            terminal.type("10\n20\n");
+            terminal.wait_for(on_screen(after_offset));
+            terminal.type(c.typed);
+            terminal.wait_for(on_screen(after_offset + c.typed));
+            terminal.type("7\x04\x04");
+            const int status = terminal.wait_status();
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), c.status);
+            // The whole screen: the terminal closes with the program.
+            const std::string expected = after_offset + c.typed + "7" + c.shown;
+            EXPECT_EQ(terminal.after_pause(std::chrono::milliseconds(1'000)), on_screen(expected));
+            EXPECT_EQ(terminal.sent_away(), c.sent_away);
         }
     }
 }

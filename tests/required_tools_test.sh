@@ -1,9 +1,11 @@
 #!/bin/sh
 # Configuring where tools and libraries are missing names every missing
-# package in one round: each missing thing on a line of its own, and one
-# command that installs them all.  The project is configured afresh in a
-# temporary folder, with a PATH that holds nothing (no build tool, no
-# compiler) or with libraries hidden from CMake's searches.
+# package in one round.  It says each missing thing on a line of its own,
+# then one command that installs them all.  It writes the packages, a word
+# each, to the build folder's missing-packages.txt, for scripts.  The
+# project is configured afresh in a temporary folder.  Its PATH holds
+# nothing (no build tool, no compiler), or its libraries are hidden from
+# CMake's searches.
 #
 #   required_tools_test.sh SOURCE_DIR [CMAKE]
 source_dir=$1
@@ -37,6 +39,8 @@ expect() {
         *"Install (sudo apt-get install -y $install) and try again."*) ;;
         *) echo "$name: does not say to install \"$install\", at once:"; cat "$work/out"; failed=1 ;;
     esac
+    [ "$(cat "$work/build/missing-packages.txt" 2>/dev/null)" = "$install" ] ||
+        { echo "$name: missing-packages.txt does not hold \"$install\""; failed=1; }
 }
 
 case_path=$work/empty
@@ -64,4 +68,10 @@ expect "GoogleTest's sources and Google Benchmark" "libfast-float-dev googletest
     "Google Benchmark is missing: it comes with the Debian package libbenchmark-dev." \
     -- -DCMAKE_DISABLE_FIND_PACKAGE_FastFloat=ON -DGOOGLETEST_FROM_SOURCE=ON -DGOOGLETEST_SOURCE_DIR="$work/none" \
     -DBUILD_BENCHMARKS=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+# Configured again with all there, the list is gone.
+rm -rf "$work/build"
+mkdir -p "$work/build"
+echo stale >"$work/build/missing-packages.txt"
+"$cmake" -S "$source_dir" -B "$work/build" -DBUILD_TESTING=OFF >"$work/out" 2>&1 || { cat "$work/out"; failed=1; }
+[ ! -e "$work/build/missing-packages.txt" ] || { echo "a configure with nothing missing leaves missing-packages.txt"; failed=1; }
 exit $failed

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Runs the program under test, as the program tests choose it: the words
-# given, the last of them the program built beside the tests, in whose
-# place the program that TRANSLATE_POINTS_PROGRAM names runs where that is
-# set (an installed or unpacked one), through the same emulator.
+# Runs the program under test, as the program tests choose it.  The words
+# given end with the program built beside the tests.  Where
+# TRANSLATE_POINTS_PROGRAM is set, the program it names runs in its place
+# (an installed or unpacked one), through the same emulator.
 #   tested_program.sh [EMULATOR...] PROGRAM
 count=$#
 i=0

@@ -197,6 +197,15 @@ const std::vector<DialogueCase>& dialogue_cases() {
          "20\n20\n",
          kOpening + kAcknowledgement,
          "translate-points: line 2: offset y: not a number: \"\\xef\\xbb\\xbf20\"; waiting for offset y again\n", 0},
+        // A refused line leaves reading at the start of a line, as the
+        // start of the input does.
+        {"a byte-order mark after a refused line is text",
+         "ten\n\xef\xbb\xbf"
+         "10\n10\n20\n",
+         kOpening + kAcknowledgement,
+         "translate-points: line 1: offset x: not a number: \"ten\"; waiting for offset x again\n"
+         "translate-points: line 2: offset x: not a number: \"\\xef\\xbb\\xbf10\"; waiting for offset x again\n",
+         0},
         {"a byte-order mark after a blank is text",
          " \xef\xbb\xbf"
          "10\n10\n20\n",
@@ -489,7 +498,7 @@ TEST(TranslationDialogue, PipedInputIsAnsweredInLargeBlocks) {
     EXPECT_LE(output.writes, output.size / ConsoleWriter::kCapacity + input_reads + 1);
 }
 
-TEST(TranslationDialogue, ConsoleFailuresEndTheRun) {
+TEST(TranslationDialogue, AFailingConsoleEndsTheRun) {
     const IoError full{IoError::Kind::kWrite, "No space left on device"};
     const IoError late{IoError::Kind::kWrite, "Input/output error"};
     const IoError gone{IoError::Kind::kReaderGone, "Broken pipe"};

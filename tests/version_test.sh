@@ -1,12 +1,11 @@
 #!/bin/sh
-# The version that cmake/version.cmake names, over small trees made here: a
-# copy of the script, the project's .gitattributes and cmake/git_archive.txt,
-# a CHANGELOG.md that heads with a release or with "## [Unreleased]", and a
-# file of code.  Each is built as a git repository, a clone with tags or
-# without, a shallow clone, an archive that git archive wrote, a plain copy
-# of the files, with a changed file or not; each must name itself as the
-# committed tree says, whatever of git it has.  Then the check that a tree
-# heading with a release is the commit that dated it.
+# The version that cmake/version.cmake names, over small trees made here.
+# Each tree holds a copy of the script, .gitattributes, cmake/git_archive.txt,
+# a file of code, and a CHANGELOG.md that heads with a release or with
+# "## [Unreleased]".  Each is tried as a repository, a clone with tags or
+# without, a shallow clone, a git archive and a plain copy, changed or not.
+# Each must name itself as the committed tree says.  Then it checks that a
+# tree heading with a release is the commit that dated it.
 #
 #   version_test.sh SOURCE_DIR [CMAKE]
 # Exits 77 (skipped) where git is not installed.

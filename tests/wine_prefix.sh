@@ -1,11 +1,9 @@
 #!/bin/sh
-# A wine of one's own: a prefix in the build folder (or, for
-# .ci/check_package, in its work folder), never the user's ~/.wine, and its
-# server, which a ctest fixture starts before the first Windows test and
-# stops after the last.  Each step has a time limit, so that a stuck server
-# fails the run instead of holding it.  Neither the server nor what wineboot
-# leaves running holds the caller's output, which may be read through a
-# pipe.
+# A wine of one's own: a prefix in the build folder, never ~/.wine, and its
+# server.  A ctest fixture starts it before the first Windows test and stops
+# it after the last; .ci/check_package uses one in its work folder.  Each
+# step has a time limit, so that a stuck server fails the run.  Nothing it
+# leaves running holds the caller's output, which may be a pipe.
 #
 #   wine_prefix.sh start PREFIX WINESERVER EMULATOR...
 #   wine_prefix.sh stop PREFIX WINESERVER
