@@ -1,8 +1,7 @@
-# What is installed, and, in the builds of the package-* presets
-# (RELEASE_PACKAGES), the target "packages", which makes the portable
-# release packages of it with packaging/make_packages: a tar.gz on Linux, a
-# zip on Windows.  (The Debian package installs the build as it is, from
-# debian/.)
+# What is installed, and, where RELEASE_PACKAGES is on, the target
+# "packages": packaging/make_packages makes the portable release package of
+# it, a tar.gz on Linux, a zip on Windows.  (The Debian package installs the
+# build as it is, from debian/.)
 
 # The parts that are installed, each a component:
 #   program           the program (on Windows beside README.txt and LICENSE.txt);
@@ -53,6 +52,16 @@ endif()
 
 if(NOT RELEASE_PACKAGES)
   return()
+endif()
+
+# The release packages' programs are hardened as Debian hardens its own
+# (dpkg-buildflags with hardening=+all; PIE, RELRO and BIND_NOW: CMakeLists.txt):
+# the stack protector and fortified C library calls.  The source folder is
+# left out of what the build records, so a build elsewhere is the same.
+target_compile_options(project_options INTERFACE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_compile_options(project_options INTERFACE
+    -fstack-protector-strong -Wformat -Werror=format-security -Wdate-time -D_FORTIFY_SOURCE=2)
 endif()
 
 # The packaging tools, and the name of the archives' system
