@@ -35,14 +35,15 @@ namespace {
 
 // The stride that TRANSLATE_POINTS_EXHAUSTIVE_STRIDE asks for: 1 where it
 // is unset.  Anything but a whole number from 1 up fails the test, which
-// then checks no case.
+// then checks its first case alone.
 std::uint64_t stride() {
     const char* const text = std::getenv("TRANSLATE_POINTS_EXHAUSTIVE_STRIDE");
     if (text == nullptr) return 1;
     char* end = nullptr;
     const unsigned long long value = std::strtoull(text, &end, 10);
     if (*text < '1' || *text > '9' || *end != '\0' || value == 0 || value > (1ULL << 32)) {
-        ADD_FAILURE() << "TRANSLATE_POINTS_EXHAUSTIVE_STRIDE is \"" << text << "\": it must be a whole number from 1 up";
+        ADD_FAILURE() << "TRANSLATE_POINTS_EXHAUSTIVE_STRIDE is \"" << text
+                      << "\": it must be a whole number from 1 up";
         return ~std::uint64_t{0} >> 20;
     }
     return value;
@@ -51,10 +52,7 @@ std::uint64_t stride() {
 // Whether every case is checked: the counts of cases are then exact.
 bool every_case() { return stride() == 1; }
 
-// Runs check(first, last) on [0, count) in pieces of `piece`, on every core
-// (every stride()th piece alone), and adds up what the calls return (the
-// cases they checked).  A failing check records its message; the first few
-// are reported.
+// A failing check records its message; the first few are reported.
 class Failures {
 public:
     void add(const std::string& message) {
@@ -84,20 +82,25 @@ unsigned usable_cores() {
     return std::max(1U, std::thread::hardware_concurrency());
 }
 
+// Runs check(first, last) on [0, count) in pieces of `piece`, on every core,
+// and adds up what the calls return (the cases they checked).  Under a
+// stride it checks the first 1/stride() of each piece (or every stride()th
+// piece of one case), so that every region of the cases has some checked.
 std::uint64_t on_every_core(std::uint64_t count, std::uint64_t piece,
                             const std::function<std::uint64_t(std::uint64_t, std::uint64_t)>& check) {
     std::atomic<std::uint64_t> next{0};
     std::atomic<std::uint64_t> checked{0};
     std::vector<std::thread> threads;
     const unsigned cores = usable_cores();
-    const std::uint64_t step = piece * stride();
+    const std::uint64_t part = std::max<std::uint64_t>(1, piece / stride());
+    const std::uint64_t step = part * stride();
     for (unsigned t = 0; t < cores; ++t) {
         threads.emplace_back([&] {
             std::uint64_t mine = 0;
             for (;;) {
                 const std::uint64_t first = next.fetch_add(step);
                 if (first >= count) break;
-                mine += check(first, std::min(count, first + piece));
+                mine += check(first, std::min(count, first + part));
             }
             checked += mine;
         });
