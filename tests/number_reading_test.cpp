@@ -227,16 +227,21 @@ TEST(NumberReading, TheDigitTestFindsTheFirstStopAfterAnyBytes) {
     }
 }
 
+// text at the start of a window of just the bytes the fast path may read,
+// on the heap, where the sanitizers see a read beyond them.
+std::vector<char> window_of(const std::string& text) {
+    std::vector<char> window(kShortNumberWindow, '\0');
+    std::copy(text.begin(), text.end(), window.begin());
+    return window;
+}
+
 // Where the fast path answers, it answers as the general path does: the
 // same end and the same value, whose magnitude is below 10^19 (callers add
 // it to a finite float unchecked).  Where it leaves a text, the general path
 // takes it; which texts it takes is its own affair.
 void expect_fast_path_agrees(const std::string& text) {
     ASSERT_LE(text.size(), kShortNumberWindow);
-    // Just the window's bytes, on the heap, where the sanitizers see a read
-    // beyond them.
-    std::vector<char> window(kShortNumberWindow, '\0');
-    std::copy(text.begin(), text.end(), window.begin());
+    const std::vector<char> window = window_of(text);
     const ShortNumber number = read_short_number(window.data());
     if (number.end == nullptr) return;
     const ScannedNumber general = scan_number(text);
@@ -309,7 +314,7 @@ TEST(NumberReading, TheFastPathAnswersAsTheGeneralPathDoesOnRandomNumbers) {
 
 // Numbers that end at every byte of the window, and digits that run to its
 // end: the fast path reads no byte beyond it, and answers as it does
-// elsewhere.
+// elsewhere.  Up to 15 digits on a line of their own are its to take.
 TEST(NumberReading, TheFastPathReadsNoByteBeyondItsWindow) {
     for (std::size_t size = 1; size <= kShortNumberWindow; ++size) {
         for (const std::string sign : {"", "-"}) {
@@ -317,7 +322,11 @@ TEST(NumberReading, TheFastPathReadsNoByteBeyondItsWindow) {
             expect_fast_path_agrees(digits.substr(0, size));
             digits[sign.size() + size / 2] = '.';
             expect_fast_path_agrees(digits.substr(0, size));
-            expect_fast_path_agrees(digits.substr(0, size - 1) + "\n");
+            const std::string line = digits.substr(0, size - 1);
+            expect_fast_path_agrees(line + "\n");
+            if (line.find('7') != std::string::npos && line.size() <= 15) {
+                EXPECT_NE(read_short_number(window_of(line + "\n").data()).end, nullptr) << "text \"" << line << "\"";
+            }
         }
     }
 }
