@@ -1,9 +1,9 @@
 // Number reading and formatting, proven over every float (label
 // "exhaustive"; built with -DEXHAUSTIVE_TESTS=ON, in Release, and run on
 // every core it may run on).  Each test prints how many cases it checked.
-// TRANSLATE_POINTS_EXHAUSTIVE_STRIDE=N makes each check every Nth piece
-// of its cases alone, a whole block of cases in each, so that they run
-// under an emulator in minutes; unset, they check every case.
+// TRANSLATE_POINTS_EXHAUSTIVE_STRIDE=N makes each check about 1/N of its
+// cases, spread over all of them, so that they run under an emulator in
+// minutes; unset, they check every case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
