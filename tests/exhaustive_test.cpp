@@ -1,6 +1,9 @@
 // Number reading and formatting, proven over every float (label
 // "exhaustive"; built with -DEXHAUSTIVE_TESTS=ON, in Release, and run on
 // every core it may run on).  Each test prints how many cases it checked.
+// TRANSLATE_POINTS_EXHAUSTIVE_STRIDE=N makes each check about 1/N of its
+// cases, spread over all of them, so that they run under an emulator in
+// minutes; unset, they check every case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,9 +33,26 @@
 namespace translate_points {
 namespace {
 
-// Runs check(first, last) on [0, count) in pieces of `piece`, on every core,
-// and adds up what the calls return (the cases they checked).  A failing
-// check records its message; the first few are reported.
+// The stride that TRANSLATE_POINTS_EXHAUSTIVE_STRIDE asks for: 1 where it
+// is unset.  Anything but a whole number from 1 up fails the test, which
+// then checks its first case alone.
+std::uint64_t stride() {
+    const char* const text = std::getenv("TRANSLATE_POINTS_EXHAUSTIVE_STRIDE");
+    if (text == nullptr) return 1;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*text < '1' || *text > '9' || *end != '\0' || value == 0 || value > (1ULL << 32)) {
+        ADD_FAILURE() << "TRANSLATE_POINTS_EXHAUSTIVE_STRIDE is \"" << text
+                      << "\": it must be a whole number from 1 up";
+        return ~std::uint64_t{0} >> 20;
+    }
+    return value;
+}
+
+// Whether every case is checked: the counts of cases are then exact.
+bool every_case() { return stride() == 1; }
+
+// A failing check records its message; the first few are reported.
 class Failures {
 public:
     void add(const std::string& message) {
@@ -62,19 +82,25 @@ unsigned usable_cores() {
     return std::max(1U, std::thread::hardware_concurrency());
 }
 
+// Runs check(first, last) on [0, count) in pieces of `piece`, on every core,
+// and adds up what the calls return (the cases they checked).  Under a
+// stride it checks the first 1/stride() of each piece (or every stride()th
+// piece of one case), so that every region of the cases has some checked.
 std::uint64_t on_every_core(std::uint64_t count, std::uint64_t piece,
                             const std::function<std::uint64_t(std::uint64_t, std::uint64_t)>& check) {
     std::atomic<std::uint64_t> next{0};
     std::atomic<std::uint64_t> checked{0};
     std::vector<std::thread> threads;
     const unsigned cores = usable_cores();
+    const std::uint64_t part = std::max<std::uint64_t>(1, piece / stride());
+    const std::uint64_t step = part * stride();
     for (unsigned t = 0; t < cores; ++t) {
         threads.emplace_back([&] {
             std::uint64_t mine = 0;
             for (;;) {
-                const std::uint64_t first = next.fetch_add(piece);
+                const std::uint64_t first = next.fetch_add(step);
                 if (first >= count) break;
-                mine += check(first, std::min(count, first + piece));
+                mine += check(first, std::min(count, first + part));
             }
             checked += mine;
         });
@@ -156,7 +182,9 @@ TEST(Exhaustive, EveryFloatPrintsAsPrintfPrintsIt) {
     });
     std::printf("formatted %llu finite floats, each compared with printf(\"%%f\")\n",
                 static_cast<unsigned long long>(checked));
-    EXPECT_EQ(checked, (std::uint64_t{1} << 32) - (std::uint64_t{1} << 24));
+    if (every_case()) {
+        EXPECT_EQ(checked, (std::uint64_t{1} << 32) - (std::uint64_t{1} << 24));
+    }
     failures.report();
 }
 
@@ -268,7 +296,9 @@ TEST(Exhaustive, EveryFloatIsReadBackFromItsNineDigits) {
     });
     std::printf("read back %llu finite floats from their 9 digits, %llu of them by the fast path too\n",
                 static_cast<unsigned long long>(checked), static_cast<unsigned long long>(fast.load()));
-    EXPECT_EQ(checked, (std::uint64_t{1} << 32) - (std::uint64_t{1} << 24));
+    if (every_case()) {
+        EXPECT_EQ(checked, (std::uint64_t{1} << 32) - (std::uint64_t{1} << 24));
+    }
     failures.report();
 }
 
@@ -388,7 +418,9 @@ TEST(Exhaustive, EveryMidpointBetweenFloatsRoundsToNearestEven) {
     });
     std::printf("read %llu texts about the %llu midpoints between adjacent positive floats\n",
                 static_cast<unsigned long long>(checked), static_cast<unsigned long long>(midpoints.load()));
-    EXPECT_EQ(midpoints.load(), 255ULL << 23);
+    if (every_case()) {
+        EXPECT_EQ(midpoints.load(), 255ULL << 23);
+    }
     failures.report();
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace translate_points {
 namespace {
@@ -225,19 +227,26 @@ TEST(NumberReading, TheDigitTestFindsTheFirstStopAfterAnyBytes) {
     }
 }
 
+// text at the start of a window of just the bytes the fast path may read,
+// on the heap, where the sanitizers see a read beyond them.
+std::vector<char> window_of(const std::string& text) {
+    std::vector<char> window(kShortNumberWindow, '\0');
+    std::copy(text.begin(), text.end(), window.begin());
+    return window;
+}
+
 // Where the fast path answers, it answers as the general path does: the
 // same end and the same value, whose magnitude is below 10^19 (callers add
 // it to a finite float unchecked).  Where it leaves a text, the general path
 // takes it; which texts it takes is its own affair.
 void expect_fast_path_agrees(const std::string& text) {
-    char window[2 * kShortNumberWindow] = {};
     ASSERT_LE(text.size(), kShortNumberWindow);
-    std::memcpy(window, text.data(), text.size());
-    const ShortNumber number = read_short_number(window);
+    const std::vector<char> window = window_of(text);
+    const ShortNumber number = read_short_number(window.data());
     if (number.end == nullptr) return;
     const ScannedNumber general = scan_number(text);
     ASSERT_EQ(general.outcome, NumberScanner::Outcome::kNumber) << "text \"" << text << "\"";
-    EXPECT_EQ(number.end - window, static_cast<std::ptrdiff_t>(general.length)) << "text \"" << text << "\"";
+    EXPECT_EQ(number.end - window.data(), static_cast<std::ptrdiff_t>(general.length)) << "text \"" << text << "\"";
     expect_same_float(number.value, to_float(general.record), text);
     EXPECT_LT(std::fabs(static_cast<double>(number.value)), 1e19) << "text \"" << text << "\"";
 }
@@ -300,6 +309,25 @@ TEST(NumberReading, TheFastPathAnswersAsTheGeneralPathDoesOnRandomNumbers) {
         if (choice(random) < 2) text += static_cast<char>('0' + digit(random));
         expect_fast_path_agrees(text);
         if (HasFailure()) return;
+    }
+}
+
+// Numbers that end at every byte of the window, and digits that run to its
+// end: the fast path reads no byte beyond it, and answers as it does
+// elsewhere.  Up to 15 digits on a line of their own are its to take.
+TEST(NumberReading, TheFastPathReadsNoByteBeyondItsWindow) {
+    for (std::size_t size = 1; size <= kShortNumberWindow; ++size) {
+        for (const std::string sign : {"", "-"}) {
+            std::string digits = sign + std::string(size, '7');
+            expect_fast_path_agrees(digits.substr(0, size));
+            digits[sign.size() + size / 2] = '.';
+            expect_fast_path_agrees(digits.substr(0, size));
+            const std::string line = digits.substr(0, size - 1);
+            expect_fast_path_agrees(line + "\n");
+            if (line.find('7') != std::string::npos && line.size() <= 15) {
+                EXPECT_NE(read_short_number(window_of(line + "\n").data()).end, nullptr) << "text \"" << line << "\"";
+            }
+        }
     }
 }
 
